@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The logic game in the real program: enter the game, set the easiest numbers, start level 1,
+# find a triple on the board by pressing pairs and the cells beyond them, Stop, play the other
+# nine levels out, leave the game; then a trainer run of 25 presses shows that the trainer's own
+# minutes and exercise count are back (Save.dat: 3 minutes, 25 exercises, 25 answers counted).
+# Usage: game.sh PROGRAM WIDTHxHEIGHT
+set -euo pipefail
+program=$1
+width=${2%x*}
+height=${2#*x}
+source "$(dirname "$0")/xscreen.sh"
+
+start_screen "$width" "$height"
+
+read -r scale left top < <(awk -v w="$width" -v h="$height" 'BEGIN {
+    s = w / 1280; if (h / 727 < s) s = h / 727
+    printf "%.6f %.6f %.6f\n", s, (w - 1280 * s) / 2, (h - 727 * s) / 2 }')
+# Screen pixel of a point of the design.
+at() {
+    awk -v s="$scale" -v l="$left" -v t="$top" -v x="$1" -v y="$2" \
+        'BEGIN { printf "%d %d\n", l + x * s, t + y * s }'
+}
+click() {
+    local x y
+    read -r x y < <(at "$1" "$2")
+    xdotool mousemove "$x" "$y" click 1
+    sleep 0.15
+}
+# The grid lies in Panel1 at (416, 87), drawn at 0.99 of its size: 78 x 70 units per cell.
+cell_point() {
+    local row=$1 column=$2 dx=$3 dy=$4
+    awk -v c="$column" -v r="$row" -v dx="$dx" -v dy="$dy" \
+        'BEGIN { printf "%.2f %.2f\n", 416 + ((c - 1) * 78 + dx) * 0.99, 87 + ((r - 1) * 70 + dy) * 0.99 }'
+}
+press_cell() {
+    click $(cell_point "$1" "$2" 39 35)
+}
+# The colour of a cell away from its number.
+cell_colour() {
+    local x y
+    read -r x y < <(at $(cell_point "$1" "$2" 8 6))
+    screenshot "$shot"
+    pixel "$shot" "$x" "$y"
+}
+save_screenshot() {
+    if [ -n "${E2E_SCREENSHOT_DIR:-}" ]; then
+        mkdir -p "$E2E_SCREENSHOT_DIR"
+        screenshot "$E2E_SCREENSHOT_DIR/$1-${width}x${height}.png"
+    fi
+}
+
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+window=$(wait_for_window '^Form3$') || fail "no window named Form3 appeared"
+
+shot="$work/screen.png"
+read -r bx by < <(at 240 16)
+for _ in $(seq 100); do
+    screenshot "$shot"
+    colour_near "$(pixel "$shot" "$bx" "$by")" 0084DA 40 && break
+    sleep 0.2
+done
+
+click 314 689 # Game
+# Difficulty 3: drag the slider's handle (at 7 of 3..10) to its left end.
+read -r hx hy < <(at 135 646)
+read -r ex ey < <(at 20 646)
+xdotool mousemove "$hx" "$hy" mousedown 1 mousemove "$ex" "$ey" mouseup 1
+sleep 0.2
+click 314 36 # Start level 1
+sleep 0.3
+colour_near "$(cell_colour 1 1)" C0C0C0 12 || fail "no board after Start"
+
+# Pairs side by side, then the cell beyond either end of the pair.
+found=""
+for row in 1 2 3 4 5 6 7 8 9; do
+    for column in 2 5 8; do
+        press_cell "$row" "$column"
+        press_cell "$row" $((column + 1))
+        for beyond in $((column + 2)) $((column - 1)); do
+            press_cell "$row" "$beyond"
+            if colour_near "$(cell_colour "$row" "$beyond")" FFFFFF 12; then
+                found="$row,$column"
+                break 3
+            fi
+        done
+        press_cell "$row" $((column + 1))
+        press_cell "$row" "$column"
+    done
+done
+[ -n "$found" ] || fail "no triple found beside any tried pair"
+colour_near "$(cell_colour "${found%,*}" "${found#*,}")" FFFFFF 12 ||
+    fail "the first factor of the found triple is not marked found"
+echo "ok triple found at row ${found%,*}, column ${found#*,}"
+save_screenshot game-level
+
+click 314 36 # Stop
+sleep 0.3
+# The level chart in Panel3 at (121, 136): a line in level 1's band below the legend (a level of
+# few points lies on the bottom edge, so either side's line will do).
+read -r cx cy < <(at 122 210)
+read -r cw ch < <(awk -v s="$scale" 'BEGIN { printf "%d %d\n", 26 * s, 370 * s }')
+screenshot "$shot"
+lines=$(convert "$shot" -crop "${cw}x${ch}+${cx}+${cy}" +repage txt:- | grep -ciE '#(00BFFF|FF6347)' || true)
+[ "$lines" -gt 0 ] || fail "the level chart shows no line in level 1"
+echo "ok the level chart shows level 1"
+
+for _ in 2 3 4 5 6 7 8 9 10; do
+    click 314 36 # Start
+    sleep 0.2
+    click 314 36 # Stop
+done
+sleep 0.3
+save_screenshot game-after-level-10
+# "New game" in red in Label14 at (416, 12).
+read -r lx ly < <(at 420 20)
+read -r lw lh < <(awk -v s="$scale" 'BEGIN { printf "%d %d\n", 200 * s, 35 * s }')
+screenshot "$shot"
+red=$(convert "$shot" -crop "${lw}x${lh}+${lx}+${ly}" +repage txt:- | grep -ci '#FF0000' || true)
+[ "$red" -gt 0 ] || fail "no red end-of-game message after level 10"
+echo "ok the game ended after level 10"
+
+click 314 689 # Out of the game
+click 314 36  # Start a trainer run
+for i in $(seq 0 24); do
+    press_cell $((i / 10 % 9 + 1)) $((i % 10 + 1))
+done
+sleep 0.5
+
+save="$XDG_DATA_HOME/Kestrova/Save.dat"
+[ -f "$save" ] || fail "no Save.dat after the trainer run"
+byte() { od -An -tu1 -j "$1" -N1 "$save" | tr -d ' '; }
+[ "$(byte 638)" -eq 3 ] || fail "the time setting is $(byte 638) minutes, expected 3"
+[ "$(byte 639)" -eq 25 ] || fail "the exercise count is $(byte 639), expected 25"
+[ "$(byte 621)" -eq 1 ] || fail "number 2 has $(byte 621) marks, expected 1"
+echo "ok the trainer's 3 minutes and 25 exercises are back"
+
+click 1239 690 # close
+wait_for_exit "$program_pid" || fail "the program did not end after the close button"
+program_pid=""
+[ "$exit_status" -eq 0 ] || fail "the program ended with status $exit_status"
