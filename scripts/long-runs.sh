@@ -11,6 +11,8 @@
 #   --max-seconds S     stop each fuzz run after S seconds, goal reached or not (default: none)
 #   --only LIST         only these runs, by comma: save_dat,error_file,startup,roster,report,storm
 #   --parallel          the runs side by side instead of one after another
+#   --workers N         each fuzz target as N processes side by side, each with its share of the
+#                       inputs, on one corpus (default 1); the figures are their sums
 #   --out FOLDER        logs, corpus, crashes and figures (default build/long-runs)
 # NICE=19 runs everything under nice. A fault stops its run; the input that shows it is kept in
 # FOLDER/crashes/, the storm's seed in its log, and the script ends with status 1. The figures go
@@ -24,6 +26,7 @@ storm_events=1000000
 max_seconds=0
 only=save_dat,error_file,startup,roster,report,storm
 parallel=0
+workers=1
 out=build/long-runs
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -34,7 +37,8 @@ while [ $# -gt 0 ]; do
         --only) only=$2; shift 2 ;;
         --parallel) parallel=1; shift ;;
         --out) out=$2; shift 2 ;;
-        *) sed -n '2,18p' "$0" >&2; exit 2 ;;
+        --workers) workers=$2; shift 2 ;;
+        *) sed -n '2,20p' "$0" >&2; exit 2 ;;
     esac
 done
 wanted() { [[ ",$only," == *",$1,"* ]]; }
@@ -70,9 +74,10 @@ if [ ${#fuzz_targets[@]} -gt 0 ]; then
     build/fuzz/fuzz/fuzz_seeds "$out/corpus" >"$out/logs/seeds.log" 2>&1
 fi
 
-# One fuzz target for its inputs; the figures go to $out/logs/TARGET.figures.
+# One fuzz target for its inputs, as $workers processes on one corpus; the figures go to
+# $out/logs/TARGET.figures.
 fuzz_run() {
-    local target=$1 goal=$2 log="$out/logs/$1.log" status=0 start end
+    local target=$1 goal=$2 status=0 start end worker
     local limit=()
     if [ "$max_seconds" -gt 0 ]; then
         limit=(-max_total_time="$max_seconds")
@@ -82,26 +87,45 @@ fuzz_run() {
     if [ -d "fuzz/regressions/$target" ]; then
         kept=("fuzz/regressions/$target")
     fi
+    local share=$(((goal + workers - 1) / workers)) pids=() statuses=()
     start=$(date +%s)
-    "${run_nice[@]}" "build/fuzz/fuzz/fuzz_$target" -runs="$goal" "${limit[@]}" \
-        -print_final_stats=1 -artifact_prefix="$out/crashes/$target-" "$out/corpus/$target" \
-        "${kept[@]}" >"$log" 2>&1 || status=$?
+    for worker in $(seq "$workers"); do
+        "${run_nice[@]}" "build/fuzz/fuzz/fuzz_$target" -runs="$share" "${limit[@]}" \
+            -print_final_stats=1 -artifact_prefix="$out/crashes/$target-" "$out/corpus/$target" \
+            "${kept[@]}" >"$(worker_log "$target" "$worker")" 2>&1 &
+        pids+=($!)
+    done
+    for worker in $(seq "$workers"); do
+        wait "${pids[worker - 1]}" && statuses+=(0) || statuses+=($?)
+    done
     end=$(date +%s)
-    local runs cov ft faults
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
-    # The last status line before the end has the coverage reached.
-    cov=$(grep -Eo 'cov: [0-9]+' "$log" | tail -n1 | cut -d' ' -f2)
-    ft=$(grep -Eo 'ft: [0-9]+' "$log" | tail -n1 | cut -d' ' -f2)
-    faults=0
-    if [ "$status" -ne 0 ]; then
-        faults=1
-        runs=$(grep -Eo '^#[0-9]+' "$log" | tail -n1 | tr -d '#')
-    fi
-    echo "$target ${runs:-0} $goal $((end - start)) ${cov:-?} ${ft:-?} $faults" \
-        >"$out/logs/$target.figures"
-    if [ "$faults" -ne 0 ]; then
-        echo "fuzz $target: FAULT after ${runs:-?} inputs; the input is in $out/crashes/"
-        grep -E 'FAULT|ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -n 20 || true
+    local runs=0 cov=0 ft=0 faults=0 log n c f
+    for worker in $(seq "$workers"); do
+        log=$(worker_log "$target" "$worker")
+        n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
+        if [ "${statuses[worker - 1]}" -ne 0 ]; then
+            faults=$((faults + 1))
+            n=$(grep -Eo '^#[0-9]+' "$log" | tail -n1 | tr -d '#')
+            echo "fuzz $target: FAULT after ${n:-?} inputs in $log; the input is in $out/crashes/"
+            grep -E 'FAULT|ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -n 20 || true
+        fi
+        runs=$((runs + ${n:-0}))
+        # The last status line before the end has the coverage reached; the workers share their
+        # corpus, so the largest is the coverage of the run.
+        c=$(grep -Eo 'cov: [0-9]+' "$log" | tail -n1 | cut -d' ' -f2)
+        f=$(grep -Eo 'ft: [0-9]+' "$log" | tail -n1 | cut -d' ' -f2)
+        cov=$((${c:-0} > cov ? ${c:-0} : cov))
+        ft=$((${f:-0} > ft ? ${f:-0} : ft))
+    done
+    echo "$target $runs $goal $((end - start)) $cov $ft $faults" >"$out/logs/$target.figures"
+}
+
+# A worker's log: TARGET.log alone, TARGET-N.log beside others.
+worker_log() {
+    if [ "$workers" -eq 1 ]; then
+        echo "$out/logs/$1.log"
+    else
+        echo "$out/logs/$1-$2.log"
     fi
 }
 
@@ -151,7 +175,8 @@ figures="$out/figures.md"
 failed=0
 {
     echo "Long runs of $(date -u '+%Y-%m-%d %H:%M UTC') at $(git rev-parse --short HEAD)," \
-        "on $(nproc) cores, load at the end $(cut -d' ' -f1-3 /proc/loadavg)${NICE:+, under nice $NICE}."
+        "on $(nproc) cores, load at the end $(cut -d' ' -f1-3 /proc/loadavg)${NICE:+, under nice $NICE}" \
+        "$([ "$workers" -gt 1 ] && echo ", $workers processes per fuzz target")."
     echo
     echo "| run | inputs | goal | reached | time (s) | inputs/s | cov | ft | faults |"
     echo "|---|---:|---:|---|---:|---:|---:|---:|---:|"
