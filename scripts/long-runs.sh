@@ -172,11 +172,14 @@ for pid in "${pids[@]}"; do
 done
 
 figures="$out/figures.md"
+per_target=""
+if [ "$workers" -gt 1 ]; then
+    per_target=", $workers processes per fuzz target"
+fi
 failed=0
 {
     echo "Long runs of $(date -u '+%Y-%m-%d %H:%M UTC') at $(git rev-parse --short HEAD)," \
-        "on $(nproc) cores, load at the end $(cut -d' ' -f1-3 /proc/loadavg)${NICE:+, under nice $NICE}" \
-        "$([ "$workers" -gt 1 ] && echo ", $workers processes per fuzz target")."
+        "on $(nproc) cores, load at the end $(cut -d' ' -f1-3 /proc/loadavg)${NICE:+, under nice $NICE}$per_target."
     echo
     echo "| run | inputs | goal | reached | time (s) | inputs/s | cov | ft | faults |"
     echo "|---|---:|---:|---|---:|---:|---:|---:|---:|"
