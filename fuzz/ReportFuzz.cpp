@@ -4,10 +4,15 @@
 // in e-notation.
 //
 // Every input is reported as CSV, which gathers every figure the other formats show. HTML and PDF
-// cost some ten and forty times as much under the sanitizers (pictures encoded as PNG, pages
-// compressed): one input in 32 is reported as HTML too and one in 128 as PDF, chosen by a hash
-// of the whole input, so that the same input always takes the same way and any mutation may
-// reach them, however the corpus grows.
+// cost some eighty and a hundred times as much under the sanitizers (pictures encoded as PNG,
+// every page compressed through fresh buffers of several megabytes): one input in 32 is reported
+// as HTML too and one in 128 as PDF, chosen by a hash of the whole input, so that the same input
+// always takes the same way and any mutation may reach them, however the corpus grows. A long
+// run sets its own shares (KESTROVA_FUZZ_HTML_EVERY, KESTROVA_FUZZ_PDF_EVERY); the count of
+// reports in each format is printed at the end.
+#include <cstdio>
+#include <cstdlib>
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -18,8 +23,33 @@
 
 namespace {
 
-constexpr std::uint32_t kHtmlEvery = 32;
-constexpr std::uint32_t kPdfEvery = 128;
+std::uint32_t htmlEvery = 32;
+std::uint32_t pdfEvery = 128;
+
+// Reports written or refused, per format.
+std::uint64_t csvReports = 0;
+std::uint64_t htmlReports = 0;
+std::uint64_t pdfReports = 0;
+
+// A share from the environment: one input in N, N from 1 up; else the default.
+std::uint32_t shareFrom(const char* name, std::uint32_t fallback) {
+    bool ok = false;
+    const uint value = qEnvironmentVariable(name).toUInt(&ok);
+    if (!qEnvironmentVariableIsSet(name)) {
+        return fallback;
+    }
+    if (!ok || value == 0) {
+        fuzz::fail(QStringLiteral("%1 is no whole number from 1 up").arg(QLatin1String(name)));
+    }
+    return value;
+}
+
+void printCounts() {
+    std::fprintf(stderr, "reports: csv %llu, html %llu, pdf %llu\n",
+                 static_cast<unsigned long long>(csvReports),
+                 static_cast<unsigned long long>(htmlReports),
+                 static_cast<unsigned long long>(pdfReports));
+}
 
 // FNV-1a over the input.
 std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
@@ -172,6 +202,9 @@ void writeAndCheck(const QString& folder, const QString& suffix) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     fuzz::startApplication(argc, argv);
+    htmlEvery = shareFrom("KESTROVA_FUZZ_HTML_EVERY", htmlEvery);
+    pdfEvery = shareFrom("KESTROVA_FUZZ_PDF_EVERY", pdfEvery);
+    std::atexit(printCounts);
     return 0;
 }
 
@@ -183,11 +216,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::uint32_t hash = hashOf(data, size);
     writeAndCheck(folder, QStringLiteral("csv"));
-    if (hash % kHtmlEvery == 0) {
+    ++csvReports;
+    if (hash % htmlEvery == 0) {
         writeAndCheck(folder, QStringLiteral("html"));
+        ++htmlReports;
     }
-    if (hash % kPdfEvery == 1) {
+    // One in pdfEvery, mostly other inputs than the HTML's.
+    if (hash % pdfEvery == 1 % pdfEvery) {
         writeAndCheck(folder, QStringLiteral("pdf"));
+        ++pdfReports;
     }
     if (contentsOf(folder) != before) {
         fuzz::fail(QStringLiteral("the report changed the data folder"));

@@ -13,6 +13,9 @@
 #   --parallel          the runs side by side instead of one after another
 #   --workers N         each fuzz target as N processes side by side, each with its share of the
 #                       inputs, on one corpus (default 1); the figures are their sums
+#   --report-every H,P  one input of the report target in H is reported as HTML too, one in P as
+#                       PDF (default 1024,4096; CI's short runs: 32,128): each costs some hundred
+#                       CSV reports under the sanitizers
 #   --out FOLDER        logs, corpus, crashes and figures (default build/long-runs)
 # NICE=19 runs everything under nice. A fault stops its run; the input that shows it is kept in
 # FOLDER/crashes/, the storm's seed in its log, and the script ends with status 1. The figures go
@@ -27,6 +30,7 @@ max_seconds=0
 only=save_dat,error_file,startup,roster,report,storm
 parallel=0
 workers=1
+report_every=1024,4096
 out=build/long-runs
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -38,7 +42,8 @@ while [ $# -gt 0 ]; do
         --parallel) parallel=1; shift ;;
         --out) out=$2; shift 2 ;;
         --workers) workers=$2; shift 2 ;;
-        *) sed -n '2,20p' "$0" >&2; exit 2 ;;
+        --report-every) report_every=$2; shift 2 ;;
+        *) sed -n '2,23p' "$0" >&2; exit 2 ;;
     esac
 done
 wanted() { [[ ",$only," == *",$1,"* ]]; }
@@ -67,6 +72,7 @@ fi
 export LSAN_OPTIONS="suppressions=$PWD/tests/e2e/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+export KESTROVA_FUZZ_HTML_EVERY=${report_every%,*} KESTROVA_FUZZ_PDF_EVERY=${report_every#*,}
 
 mkdir -p "$out/crashes" "$out/logs"
 rm -f "$out"/logs/*.figures
@@ -195,6 +201,12 @@ failed=0
         fi
         echo "| $name | $runs | $goal | $reached | $seconds | $rate | $cov | $ft | $faults |"
     done
+    if [ -f "$out/logs/report.figures" ]; then
+        # The report target prints how many reports it wrote in each format.
+        cat "$out"/logs/report*.log | awk '/^reports: csv/ {
+            gsub(",", ""); csv += $3; html += $5; pdf += $7 }
+            END { if (csv) printf "\nThe report target wrote %d reports as CSV, %d as HTML and %d as PDF (one input in '"${report_every%,*}"' and in '"${report_every#*,}"').\n", csv, html, pdf }'
+    fi
 } >"$figures"
 cat "$figures"
 echo "(kept in $figures)"
