@@ -40,7 +40,7 @@ struct DirectoryEntry {
     char name[1];
 };
 
-bool dotOrDotDot(const char* name) {
+KESTROVA_FUZZ_UNCOVERED bool dotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
@@ -51,7 +51,7 @@ bool dotOrDotDot(const char* name) {
 // `whole` tells that a listing that leaves room in the buffer for another entry has them all, as
 // it has on tmpfs: one system call less for each folder.
 template <typename Each>
-bool eachEntry(int descriptor, Each each, bool whole = false) {
+KESTROVA_FUZZ_UNCOVERED bool eachEntry(int descriptor, Each each, bool whole = false) {
     alignas(8) char buffer[8192];
     // Room for an entry with the longest name.
     constexpr long kLongestEntry = sizeof(DirectoryEntry) + 256;
@@ -88,7 +88,7 @@ bool removeFolder(int parent, const char* name);
 
 // Empties the folder open as `folder`, folders inside it included, without following links.
 // A listing cut short leaves the folder not empty, and removeFolder empties it again.
-bool emptyFolder(int folder) {
+KESTROVA_FUZZ_UNCOVERED bool emptyFolder(int folder) {
     return eachEntry(
         folder,
         [folder](const char* name, bool isFolder) {
@@ -97,7 +97,7 @@ bool emptyFolder(int folder) {
         true);
 }
 
-bool removeFolder(int parent, const char* name) {
+KESTROVA_FUZZ_UNCOVERED bool removeFolder(int parent, const char* name) {
     // Most folders the targets make are empty by the end, and go in one call.
     if (::unlinkat(parent, name, AT_REMOVEDIR) == 0) {
         return true;
@@ -131,7 +131,8 @@ bool removeFolder(int parent, const char* name) {
 // all. Elsewhere a listing may stop short of the end, and is asked again until it gives nothing.
 bool wholeListings = false;
 
-void listTree(int descriptor, const QString& path, std::vector<TreeEntry>& found) {
+KESTROVA_FUZZ_UNCOVERED void listTree(int descriptor, const QString& path,
+                                      std::vector<TreeEntry>& found) {
     eachEntry(
         descriptor,
         [&](const char* name, bool folder) {
@@ -170,7 +171,7 @@ void startApplication(int* argc, char*** argv) {
 
 // The files are small and the runs many: plain system calls, which cost a fraction of Qt's
 // directory iterators and buffered files under the sanitizers.
-QString freshDataFolder() {
+KESTROVA_FUZZ_UNCOVERED QString freshDataFolder() {
     static const QString folder = workFolder->path() + QStringLiteral("/Kestrova/");
     static const QByteArray name = QFile::encodeName(workFolder->path());
     static const int parent = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -181,14 +182,14 @@ QString freshDataFolder() {
     return folder;
 }
 
-bool makeFolder(const QString& path) {
+KESTROVA_FUZZ_UNCOVERED bool makeFolder(const QString& path) {
     struct stat status {};
     const QByteArray name = QFile::encodeName(path);
     return ::mkdir(name.constData(), 0700) == 0 ||
            (errno == EEXIST && ::stat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode));
 }
 
-std::vector<TreeEntry> treeOf(const QString& folder) {
+KESTROVA_FUZZ_UNCOVERED std::vector<TreeEntry> treeOf(const QString& folder) {
     std::vector<TreeEntry> found;
     const int descriptor = ::open(QFile::encodeName(folder).constData(),
                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -202,7 +203,7 @@ std::vector<TreeEntry> treeOf(const QString& folder) {
     return found;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+KESTROVA_FUZZ_UNCOVERED void writeFile(const QString& path, const QByteArray& bytes) {
     const int descriptor =
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     qsizetype written = 0;
@@ -222,7 +223,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     }
 }
 
-QByteArray readFile(const QString& path) {
+KESTROVA_FUZZ_UNCOVERED QByteArray readFile(const QString& path) {
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         return QByteArray();

@@ -12,6 +12,7 @@
 // reports in each format is printed at the end.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -72,7 +73,7 @@ void writeFolder(const QString& folder, const fuzz::FolderInput& input) {
 }
 
 // Every file and folder under the folder with its bytes, to see that the report changed none.
-QMap<QString, QByteArray> contentsOf(const QString& folder) {
+KESTROVA_FUZZ_UNCOVERED QMap<QString, QByteArray> contentsOf(const QString& folder) {
     QMap<QString, QByteArray> contents;
     for (const fuzz::TreeEntry& entry : fuzz::treeOf(folder)) {
         contents.insert(entry.path,
@@ -83,8 +84,9 @@ QMap<QString, QByteArray> contentsOf(const QString& folder) {
 
 // The CSV's figures: whole numbers, rates from 0 to 100. Read byte by byte, without a string made
 // per field: the report's own lines cost less. The separators and quotes are ASCII, which no byte
-// of a longer UTF-8 character is.
-void checkCsv(const QByteArray& bytes) {
+// of a longer UTF-8 character is. The checks are no part of what is fuzzed: left out of the
+// coverage, they neither steer the fuzzer nor cost it a callback per byte.
+KESTROVA_FUZZ_UNCOVERED void checkCsv(const QByteArray& bytes) {
     if (!bytes.startsWith("\xEF\xBB\xBF")) {
         fuzz::fail(QStringLiteral("the CSV has no byte-order mark"));
     }
@@ -94,58 +96,57 @@ void checkCsv(const QByteArray& bytes) {
     constexpr int kAnswers = 4;
     constexpr int kRate = 6;
     constexpr int kLatestMark = 8;
-    const qsizetype firstLineEnd = bytes.indexOf('\n');
-    for (qsizetype at = firstLineEnd < 0 ? bytes.size() : firstLineEnd + 1; at < bytes.size();) {
-        qsizetype end = bytes.indexOf('\n', at);
-        if (end < 0) {
-            end = bytes.size();
+    const char* at = bytes.constData();
+    const char* const end = at + bytes.size();
+    const char* firstLineEnd = static_cast<const char*>(std::memchr(at, '\n', bytes.size()));
+    at = firstLineEnd == nullptr ? end : firstLineEnd + 1;
+    while (at < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        if (lineEnd == nullptr) {
+            lineEnd = end;
         }
-        const QByteArrayView line(bytes.constData() + at, end - at);
-        at = end + 1;
-        if (line.isEmpty()) {
+        const char* const line = at;
+        at = lineEnd + 1;
+        if (line == lineEnd) {
             continue;
         }
         int field = 0;
         bool quoted = false;
         long long rate = 0;
         bool whole = true;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            char taken = c;  // the field's character, or none for a quote that opens or closes
-            if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                ++i;
-            } else if (c == '"') {
+        for (const char* c = line; c < lineEnd; ++c) {
+            if (quoted && *c == '"' && c + 1 < lineEnd && c[1] == '"') {
+                ++c;  // a doubled quote: one quote character of the field
+            } else if (*c == '"') {
                 quoted = !quoted;
                 continue;
-            } else if (c == ',' && !quoted) {
+            } else if (*c == ',' && !quoted) {
                 ++field;
                 continue;
             }
             if (field >= kAnswers && field <= kLatestMark) {
-                if (taken < '0' || taken > '9') {
+                if (*c < '0' || *c > '9') {
                     whole = false;
                 } else if (field == kRate && rate <= 100) {
-                    rate = rate * 10 + (taken - '0');
+                    rate = rate * 10 + (*c - '0');
                 }
             }
         }
-        if (field + 1 != kFields) {
-            fuzz::fail(QStringLiteral("a CSV line of %1 fields: %2")
-                           .arg(field + 1)
-                           .arg(QString::fromUtf8(line)));
-        }
-        if (!whole) {
-            fuzz::fail(QStringLiteral("a CSV figure is not a whole number: %1")
-                           .arg(QString::fromUtf8(line)));
-        }
-        if (rate > 100) {
-            fuzz::fail(QStringLiteral("a rate above 100 %: %1").arg(QString::fromUtf8(line)));
+        if (field + 1 != kFields || !whole || rate > 100) {
+            const QString text = QString::fromUtf8(line, lineEnd - line);
+            if (field + 1 != kFields) {
+                fuzz::fail(QStringLiteral("a CSV line of %1 fields: %2").arg(field + 1).arg(text));
+            }
+            if (!whole) {
+                fuzz::fail(QStringLiteral("a CSV figure is not a whole number: %1").arg(text));
+            }
+            fuzz::fail(QStringLiteral("a rate above 100 %: %1").arg(text));
         }
     }
 }
 
 // The HTML's percentages are at most 100, and no number is in e-notation.
-void checkHtml(const QByteArray& bytes) {
+KESTROVA_FUZZ_UNCOVERED void checkHtml(const QByteArray& bytes) {
     const QString html = QString::fromUtf8(bytes);
     static const QRegularExpression percent(QStringLiteral("(\\d[\\d\\x{00A0}\\x{202F} ,]*)\\s?%"));
     for (auto it = percent.globalMatch(html); it.hasNext();) {

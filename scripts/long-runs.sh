@@ -71,6 +71,10 @@ fi
 # What fontconfig and D-Bus keep for the life of the process is no leak of the program.
 export LSAN_OPTIONS="suppressions=$PWD/tests/e2e/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# No stack kept for each allocation: a fifth to a quarter more inputs per second, with every fault
+# found as before. A fault's report then lacks where its memory was allocated and freed; run the
+# target again on the input kept in FOLDER/crashes/ for that.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0}
 export QT_QPA_PLATFORM=offscreen
 export KESTROVA_FUZZ_HTML_EVERY=${report_every%,*} KESTROVA_FUZZ_PDF_EVERY=${report_every#*,}
 
