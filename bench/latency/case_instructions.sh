@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instructions the program runs for each kind of press that latency.sh times, counted by
 # callgrind: repeatable on a loaded machine, where wall-clock times are not. In order: the first
-# help page (F1), the first switch to the statistics and the first one back, four more switches,
+# help page (F1), the first switch to the statistics and the first one back, four more switches
+# and four after them (what a pupil going back and forth meets once all is kept),
 # four switches between the operations on the statistics screen, four judged answers, the first
 # entry into the game and four presses on the board. Each press is counted until the program
 # has stopped using the processor. The data file of each count stays in OUT_DIR for
@@ -63,6 +64,7 @@ begin && xdotool key F1 && end help-first
 begin && press 122 689 && end statistics-first
 begin && press 122 689 && end statistics-back-first
 begin && for _ in 1 2 3 4; do press 122 689; done && end statistics-x4
+begin && for _ in 1 2 3 4; do press 122 689; done && end statistics-x4-again
 press 122 689
 begin && for _ in 1 2; do press 121 104 && press 121 40; done && end operation-x4
 press 122 689

@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "ui/widgets/ButtonItem.h"
 #include "ui/widgets/CachedTextStyle.h"
 #include "ui/widgets/ControlBindings.h"
 #include "ui/widgets/PictureView.h"
@@ -138,6 +139,8 @@ ControlBinding& FormView::binding(std::size_t index) const {
             item = new PanelItem([this](const QGraphicsItem& panel, const QTransform& device) {
                 return opaquelyCovered(panel, device);
             });
+        } else if (controls_[index]->kind() == ui::ControlKind::Button) {
+            item = new ButtonItem();
         } else {
             item = new QGraphicsProxyWidget();
         }
