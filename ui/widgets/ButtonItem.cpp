@@ -111,6 +111,11 @@ int ButtonItem::looksKept() {
 }
 
 void ButtonItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+    if (!paintedBefore_) {
+        paintedBefore_ = true;
+        QGraphicsProxyWidget::paint(painter, option, widget);
+        return;
+    }
     const auto* button = qobject_cast<const QPushButton*>(this->widget());
     const QTransform device = painter->deviceTransform();
     QImage* screen = screenOf(*painter);
