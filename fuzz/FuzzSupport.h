@@ -7,12 +7,12 @@
 #include <QByteArray>
 #include <QString>
 
-// What every fuzz target shares: a headless Qt application with the bundled fonts, and one data
-// folder of its own that each input starts from empty.
 // The harness's own work, left out of the coverage: its branches are no part of what is fuzzed,
 // and would only steer the fuzzer and cost it a callback per comparison.
 #define KESTROVA_FUZZ_UNCOVERED __attribute__((no_sanitize("coverage")))
 
+// What every fuzz target shares: a headless Qt application with the bundled fonts, and one data
+// folder of its own that each input starts from empty.
 namespace fuzz {
 
 // Call once from LLVMFuzzerInitialize.

@@ -84,8 +84,7 @@ KESTROVA_FUZZ_UNCOVERED QMap<QString, QByteArray> contentsOf(const QString& fold
 
 // The CSV's figures: whole numbers, rates from 0 to 100. Read byte by byte, without a string made
 // per field: the report's own lines cost less. The separators and quotes are ASCII, which no byte
-// of a longer UTF-8 character is. The checks are no part of what is fuzzed: left out of the
-// coverage, they neither steer the fuzzer nor cost it a callback per byte.
+// of a longer UTF-8 character is.
 KESTROVA_FUZZ_UNCOVERED void checkCsv(const QByteArray& bytes) {
     if (!bytes.startsWith("\xEF\xBB\xBF")) {
         fuzz::fail(QStringLiteral("the CSV has no byte-order mark"));
