@@ -52,12 +52,21 @@ void printCounts() {
                  static_cast<unsigned long long>(pdfReports));
 }
 
-// FNV-1a over the input.
+// FNV-1a over the input, its bits then mixed. FNV-1a alone mixes its low bits poorly: the
+// mutations of an input it chose were chosen again about ten times as often as the share says,
+// and the corpus, which keeps the inputs that reached HTML or PDF for what they covered, filled
+// with them (88 of 755 after 10 minutes of a long run): one input in about 100 went to HTML
+// instead of one in 1,024, a third of the run's time.
 std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
     std::uint32_t hash = 2166136261u;
     for (std::size_t i = 0; i < size; ++i) {
         hash = (hash ^ data[i]) * 16777619u;
     }
+    hash ^= hash >> 16;
+    hash *= 0x85ebca6bu;
+    hash ^= hash >> 13;
+    hash *= 0xc2b2ae35u;
+    hash ^= hash >> 16;
     return hash;
 }
 
