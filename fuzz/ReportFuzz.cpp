@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,6 +33,14 @@ std::uint32_t pdfEvery = 128;
 std::uint64_t csvReports = 0;
 std::uint64_t htmlReports = 0;
 std::uint64_t pdfReports = 0;
+std::uint64_t repeatsSkipped = 0;
+
+// The inputs already reported as HTML and as PDF. libFuzzer runs some inputs again byte for byte,
+// and the ones chosen for HTML or PDF most of all: the corpus keeps them for the code only those
+// formats reach. The report of an input is the same every time, so a second HTML or PDF of one
+// shows nothing new; it cost as much as a hundred CSV reports each time.
+std::unordered_set<std::size_t> reportedAsHtml;
+std::unordered_set<std::size_t> reportedAsPdf;
 
 // A share from the environment: one input in N, N from 1 up; else the default.
 std::uint32_t shareFrom(const char* name, std::uint32_t fallback) {
@@ -46,10 +56,11 @@ std::uint32_t shareFrom(const char* name, std::uint32_t fallback) {
 }
 
 void printCounts() {
-    std::fprintf(stderr, "reports: csv %llu, html %llu, pdf %llu\n",
-                 static_cast<unsigned long long>(csvReports),
-                 static_cast<unsigned long long>(htmlReports),
-                 static_cast<unsigned long long>(pdfReports));
+    std::fprintf(
+        stderr, "reports: csv %llu, html %llu, pdf %llu; repeats not reported again %llu\n",
+        static_cast<unsigned long long>(csvReports), static_cast<unsigned long long>(htmlReports),
+        static_cast<unsigned long long>(pdfReports),
+        static_cast<unsigned long long>(repeatsSkipped));
 }
 
 // FNV-1a over the input, its bits then mixed. FNV-1a alone mixes its low bits poorly: the
@@ -226,14 +237,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t hash = hashOf(data, size);
     writeAndCheck(folder, QStringLiteral("csv"));
     ++csvReports;
-    if (hash % htmlEvery == 0) {
-        writeAndCheck(folder, QStringLiteral("html"));
-        ++htmlReports;
-    }
+    const bool html = hash % htmlEvery == 0;
     // One in pdfEvery, mostly other inputs than the HTML's.
-    if (hash % pdfEvery == 1 % pdfEvery) {
-        writeAndCheck(folder, QStringLiteral("pdf"));
-        ++pdfReports;
+    const bool pdf = hash % pdfEvery == 1 % pdfEvery;
+    if (html || pdf) {
+        const std::size_t whole =
+            std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), size});
+        if (html && !reportedAsHtml.insert(whole).second) {
+            ++repeatsSkipped;
+        } else if (html) {
+            writeAndCheck(folder, QStringLiteral("html"));
+            ++htmlReports;
+        }
+        if (pdf && !reportedAsPdf.insert(whole).second) {
+            ++repeatsSkipped;
+        } else if (pdf) {
+            writeAndCheck(folder, QStringLiteral("pdf"));
+            ++pdfReports;
+        }
     }
     if (contentsOf(folder) != before) {
         fuzz::fail(QStringLiteral("the report changed the data folder"));

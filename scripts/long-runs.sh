@@ -17,9 +17,12 @@
 #                       PDF (default 1024,4096; CI's short runs: 32,128): each costs some hundred
 #                       CSV reports under the sanitizers
 #   --out FOLDER        logs, corpus, crashes and figures (default build/long-runs)
+#   --corpus-from FILE  start from an earlier run's corpus, FOLDER/corpus.tar.xz as that run kept
+#                       it: a long run in parts, each with --inputs set to what is left
 # NICE=19 runs everything under nice. A fault stops its run; the input that shows it is kept in
 # FOLDER/crashes/, the storm's seed in its log, and the script ends with status 1. The figures go
-# to FOLDER/figures.md, a table for docs/reliability.md.
+# to FOLDER/figures.md, a table for docs/reliability.md, and the fuzz targets' corpus, reduced to
+# the inputs that add coverage, to FOLDER/corpus.tar.xz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +35,7 @@ parallel=0
 workers=1
 report_every=1024,4096
 out=build/long-runs
+corpus_from=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --inputs) inputs=$2; shift 2 ;;
@@ -43,7 +47,8 @@ while [ $# -gt 0 ]; do
         --out) out=$2; shift 2 ;;
         --workers) workers=$2; shift 2 ;;
         --report-every) report_every=$2; shift 2 ;;
-        *) sed -n '2,23p' "$0" >&2; exit 2 ;;
+        --corpus-from) corpus_from=$(realpath "$2"); shift 2 ;;
+        *) sed -n '2,25p' "$0" >&2; exit 2 ;;
     esac
 done
 wanted() { [[ ",$only," == *",$1,"* ]]; }
@@ -81,6 +86,10 @@ export KESTROVA_FUZZ_HTML_EVERY=${report_every%,*} KESTROVA_FUZZ_PDF_EVERY=${rep
 mkdir -p "$out/crashes" "$out/logs"
 rm -f "$out"/logs/*.figures
 if [ ${#fuzz_targets[@]} -gt 0 ]; then
+    if [ -n "$corpus_from" ]; then
+        mkdir -p "$out/corpus"
+        tar -xJf "$corpus_from" -C "$out/corpus"
+    fi
     build/fuzz/fuzz/fuzz_seeds "$out/corpus" >"$out/logs/seeds.log" 2>&1
 fi
 
@@ -180,6 +189,18 @@ fi
 for pid in "${pids[@]}"; do
     wait "$pid"
 done
+
+# The corpus kept for a later part: each target's inputs merged down to those that add coverage.
+if [ ${#fuzz_targets[@]} -gt 0 ]; then
+    rm -rf "$out/kept"
+    for target in "${fuzz_targets[@]}"; do
+        mkdir -p "$out/kept/$target"
+        "${run_nice[@]}" "build/fuzz/fuzz/fuzz_$target" -merge=1 "$out/kept/$target" \
+            "$out/corpus/$target" >"$out/logs/merge-$target.log" 2>&1 ||
+            echo "fuzz $target: its corpus could not be merged; see $out/logs/merge-$target.log"
+    done
+    tar -cJf "$out/corpus.tar.xz" -C "$out/kept" .
+fi
 
 figures="$out/figures.md"
 per_target=""
