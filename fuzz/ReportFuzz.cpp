@@ -63,11 +63,10 @@ void printCounts() {
         static_cast<unsigned long long>(repeatsSkipped));
 }
 
-// FNV-1a over the input, its bits then mixed. FNV-1a alone mixes its low bits poorly: the
-// mutations of an input it chose were chosen again about ten times as often as the share says,
-// and the corpus, which keeps the inputs that reached HTML or PDF for what they covered, filled
-// with them (88 of 755 after 10 minutes of a long run): one input in about 100 went to HTML
-// instead of one in 1,024, a third of the run's time.
+// FNV-1a over the input, its bits then mixed. The share is the hash's remainder by a power of two,
+// its low bits, and those of FNV-1a take in only the low bits of each step (a multiplication
+// carries upward only); with FNV-1a alone, one input in about 100 went to HTML in a long run
+// instead of one in 1,024.
 std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
     std::uint32_t hash = 2166136261u;
     for (std::size_t i = 0; i < size; ++i) {
