@@ -242,17 +242,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (html || pdf) {
         const std::size_t whole =
             std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), size});
-        if (html && !reportedAsHtml.insert(whole).second) {
-            ++repeatsSkipped;
-        } else if (html) {
-            writeAndCheck(folder, QStringLiteral("html"));
-            ++htmlReports;
+        const auto reportOnce = [&](std::unordered_set<std::size_t>& reported,
+                                    const QString& suffix, std::uint64_t& count) {
+            if (!reported.insert(whole).second) {
+                ++repeatsSkipped;
+                return;
+            }
+            writeAndCheck(folder, suffix);
+            ++count;
+        };
+        if (html) {
+            reportOnce(reportedAsHtml, QStringLiteral("html"), htmlReports);
         }
-        if (pdf && !reportedAsPdf.insert(whole).second) {
-            ++repeatsSkipped;
-        } else if (pdf) {
-            writeAndCheck(folder, QStringLiteral("pdf"));
-            ++pdfReports;
+        if (pdf) {
+            reportOnce(reportedAsPdf, QStringLiteral("pdf"), pdfReports);
         }
     }
     if (contentsOf(folder) != before) {
