@@ -129,6 +129,9 @@ KESTROVA_FUZZ_UNCOVERED bool removeFolder(int parent, const char* name) {
 
 // On tmpfs a listing fills the buffer with every entry that fits: one that leaves room has them
 // all. Elsewhere a listing may stop short of the end, and is asked again until it gives nothing.
+// Only emptying a folder relies on it, which goes on until the folder itself can go. A tree listed
+// to be compared is read to the end: it relies on nothing the system does not promise (a long
+// run once saw a data folder differ from itself, the folder being as it had been written).
 bool wholeListings = false;
 
 KESTROVA_FUZZ_UNCOVERED void listTree(int descriptor, const QString& path,
@@ -148,7 +151,7 @@ KESTROVA_FUZZ_UNCOVERED void listTree(int descriptor, const QString& path,
             }
             return true;
         },
-        wholeListings);
+        false);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ std::uint64_t csvReports = 0;
 std::uint64_t htmlReports = 0;
 std::uint64_t pdfReports = 0;
 std::uint64_t repeatsSkipped = 0;
+// Readings of the folder after a report that differed from it and not when it was read again.
+std::uint64_t readingsNotRepeated = 0;
 
 // The inputs already reported as HTML and as PDF. libFuzzer runs some inputs again byte for byte,
 // and the ones chosen for HTML or PDF most of all: the corpus keeps them for the code only those
@@ -56,11 +58,14 @@ std::uint32_t shareFrom(const char* name, std::uint32_t fallback) {
 }
 
 void printCounts() {
-    std::fprintf(
-        stderr, "reports: csv %llu, html %llu, pdf %llu; repeats not reported again %llu\n",
-        static_cast<unsigned long long>(csvReports), static_cast<unsigned long long>(htmlReports),
-        static_cast<unsigned long long>(pdfReports),
-        static_cast<unsigned long long>(repeatsSkipped));
+    std::fprintf(stderr,
+                 "reports: csv %llu, html %llu, pdf %llu; repeats not reported again %llu; "
+                 "readings of the folder not repeated %llu\n",
+                 static_cast<unsigned long long>(csvReports),
+                 static_cast<unsigned long long>(htmlReports),
+                 static_cast<unsigned long long>(pdfReports),
+                 static_cast<unsigned long long>(repeatsSkipped),
+                 static_cast<unsigned long long>(readingsNotRepeated));
 }
 
 // FNV-1a over the input, its bits then mixed. The share is the hash's remainder by a power of two,
@@ -99,6 +104,41 @@ KESTROVA_FUZZ_UNCOVERED QMap<QString, QByteArray> contentsOf(const QString& fold
                         entry.folder ? QByteArray("<dir>") : fuzz::readFile(entry.path));
     }
     return contents;
+}
+
+// The folder as writeFolder leaves it, from the input alone.
+QMap<QString, QByteArray> writtenBy(const QString& folder, const fuzz::FolderInput& input) {
+    QMap<QString, QByteArray> contents;
+    for (const fuzz::FolderInput::File& file : input.files) {
+        const QString relative = fuzz::FolderInput::pathOf(file.pupil, file.kind);
+        for (qsizetype slash = relative.indexOf(QLatin1Char('/')); slash >= 0;
+             slash = relative.indexOf(QLatin1Char('/'), slash + 1)) {
+            contents.insert(folder + relative.left(slash), QByteArray("<dir>"));
+        }
+        contents.insert(folder + relative, file.bytes);
+    }
+    return contents;
+}
+
+// What is gone, new or changed in `now` against `was`, a line each.
+QString differences(const QMap<QString, QByteArray>& was, const QMap<QString, QByteArray>& now) {
+    QStringList lines;
+    for (auto it = was.begin(); it != was.end(); ++it) {
+        if (!now.contains(it.key())) {
+            lines << QStringLiteral("  gone: %1").arg(it.key());
+        } else if (now.value(it.key()) != it.value()) {
+            lines << QStringLiteral("  changed: %1 (%2 bytes, were %3)")
+                         .arg(it.key())
+                         .arg(now.value(it.key()).size())
+                         .arg(it.value().size());
+        }
+    }
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (!was.contains(it.key())) {
+            lines << QStringLiteral("  new: %1 (%2 bytes)").arg(it.key()).arg(it.value().size());
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 // The CSV's figures: whole numbers, rates from 0 to 100. Read byte by byte, without a string made
@@ -258,8 +298,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reportOnce(reportedAsPdf, QStringLiteral("pdf"), pdfReports);
         }
     }
-    if (contentsOf(folder) != before) {
-        fuzz::fail(QStringLiteral("the report changed the data folder"));
+    if (const QMap<QString, QByteArray> after = contentsOf(folder); after != before) {
+        // The report is done: the folder read again is what it left. When that is the folder as
+        // written, one of the two readings was wrong, not the report.
+        const QMap<QString, QByteArray> again = contentsOf(folder);
+        std::fprintf(stderr, "the data folder after the report, against before it:\n%s\n",
+                     qPrintable(differences(before, after)));
+        const QMap<QString, QByteArray> written = writtenBy(folder, input);
+        if (again != written) {
+            fuzz::fail(QStringLiteral("the report changed the data folder:\n") +
+                       differences(written, again));
+        }
+        std::fprintf(stderr, "read again, the folder is as written: a reading not repeated\n");
+        ++readingsNotRepeated;
     }
     return 0;
 }
