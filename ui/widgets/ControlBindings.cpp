@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyleOption>
 
 #include "ui/Look.h"
 #include "ui/widgets/PictureView.h"
@@ -337,12 +338,26 @@ class ComboBoxBinding : public Binding<ui::ComboBox, QComboBox> {
     }
 };
 
+// A panel paints its own background, from the style sheet, which covers it. Qt would first fill
+// a window of the scene, as each control's widget is, with the palette's window colour, to have
+// the style sheet's background painted over it.
+class PanelFrame : public QFrame {
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        {
+            QPainter painter(this);
+            QStyleOption option;
+            option.initFrom(this);
+            style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+        }
+        QFrame::paintEvent(event);
+    }
+};
+
 class PanelBinding : public Binding<ui::Panel, QFrame> {
   public:
-    PanelBinding(ui::Panel& panel) : Binding(panel, new QFrame()) {
+    PanelBinding(ui::Panel& panel) : Binding(panel, new PanelFrame()) {
         widget_->setProperty("kind", QStringLiteral("panel"));
-        // A panel paints its own background, from the style sheet.
-        widget_->setAttribute(Qt::WA_NoSystemBackground, false);
     }
 
   protected:
