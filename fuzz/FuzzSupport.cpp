@@ -136,22 +136,19 @@ bool wholeListings = false;
 
 KESTROVA_FUZZ_UNCOVERED void listTree(int descriptor, const QString& path,
                                       std::vector<TreeEntry>& found) {
-    eachEntry(
-        descriptor,
-        [&](const char* name, bool folder) {
-            const QString entryPath = path + QFile::decodeName(name);
-            found.push_back({entryPath, folder});
-            if (folder) {
-                const int inner =
-                    ::openat(descriptor, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (inner >= 0) {
-                    listTree(inner, entryPath + QLatin1Char('/'), found);
-                    ::close(inner);
-                }
+    eachEntry(descriptor, [&](const char* name, bool folder) {
+        const QString entryPath = path + QFile::decodeName(name);
+        found.push_back({entryPath, folder});
+        if (folder) {
+            const int inner =
+                ::openat(descriptor, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner >= 0) {
+                listTree(inner, entryPath + QLatin1Char('/'), found);
+                ::close(inner);
             }
-            return true;
-        },
-        false);
+        }
+        return true;
+    });
 }
 
 }  // namespace

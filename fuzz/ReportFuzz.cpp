@@ -85,12 +85,21 @@ std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
     return hash;
 }
 
+// The folders a file's path under the data folder lies in, outermost first.
+QStringList foldersAbove(const QString& relative) {
+    QStringList folders;
+    for (qsizetype slash = relative.indexOf(QLatin1Char('/')); slash >= 0;
+         slash = relative.indexOf(QLatin1Char('/'), slash + 1)) {
+        folders << relative.left(slash);
+    }
+    return folders;
+}
+
 void writeFolder(const QString& folder, const fuzz::FolderInput& input) {
     for (const fuzz::FolderInput::File& file : input.files) {
         const QString relative = fuzz::FolderInput::pathOf(file.pupil, file.kind);
-        for (qsizetype slash = relative.indexOf(QLatin1Char('/')); slash >= 0;
-             slash = relative.indexOf(QLatin1Char('/'), slash + 1)) {
-            fuzz::makeFolder(folder + relative.left(slash));
+        for (const QString& above : foldersAbove(relative)) {
+            fuzz::makeFolder(folder + above);
         }
         fuzz::writeFile(folder + relative, file.bytes);
     }
@@ -111,9 +120,8 @@ QMap<QString, QByteArray> writtenBy(const QString& folder, const fuzz::FolderInp
     QMap<QString, QByteArray> contents;
     for (const fuzz::FolderInput::File& file : input.files) {
         const QString relative = fuzz::FolderInput::pathOf(file.pupil, file.kind);
-        for (qsizetype slash = relative.indexOf(QLatin1Char('/')); slash >= 0;
-             slash = relative.indexOf(QLatin1Char('/'), slash + 1)) {
-            contents.insert(folder + relative.left(slash), QByteArray("<dir>"));
+        for (const QString& above : foldersAbove(relative)) {
+            contents.insert(folder + above, QByteArray("<dir>"));
         }
         contents.insert(folder + relative, file.bytes);
     }
