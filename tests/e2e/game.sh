@@ -47,21 +47,35 @@ click 314 36 # Start level 1
 sleep 0.3
 colour_near "$(cell_colour 1 1)" C0C0C0 12 || fail "no board after Start"
 
-# Pairs side by side, then the cell beyond either end of the pair.
+# Waits until a cell shows a colour, so that a busy machine's late repaint is not read as a
+# press the game ignored.
+wait_cell_colour() {
+    local row=$1 column=$2 colour=$3 tries=$4
+    for _ in $(seq "$tries"); do
+        colour_near "$(cell_colour "$row" "$column")" "$colour" 12 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Pairs side by side, then the cell beyond either end of the pair. A pair's cells turn blue once
+# the game has taken both presses; a press beyond that completes no triple changes nothing, so
+# the found colour is waited for a while before the pair is taken back.
 found=""
 for row in 1 2 3 4 5 6 7 8 9; do
     for column in 2 5 8; do
         press_cell "$row" "$column"
         press_cell "$row" $((column + 1))
+        wait_cell_colour "$row" $((column + 1)) 00BFFF 50 || fail "the pair at row $row, column $column is not selected"
         for beyond in $((column + 2)) $((column - 1)); do
             press_cell "$row" "$beyond"
-            if colour_near "$(cell_colour "$row" "$beyond")" FFFFFF 12; then
+            if wait_cell_colour "$row" "$beyond" FFFFFF 5; then
                 found="$row,$column"
                 break 3
             fi
         done
         press_cell "$row" $((column + 1))
         press_cell "$row" "$column"
+        wait_cell_colour "$row" "$column" C0C0C0 50 || fail "the pair at row $row, column $column is not taken back"
     done
 done
 [ -n "$found" ] || fail "no triple found beside any tried pair"
