@@ -76,17 +76,19 @@ echo "ok error correction over the ten saved nothing"
 
 # The statistics screen: the exercises answered wrongly are coloured, the others silver.
 click 122 689  # statistics
-sleep 0.3
-keep_screenshot statistics
 # An exercise 2 x b with b from 2 on has a cell in the table (column b).
 second=$(for k in $(seq 0 $((records - 1))); do byte "$errors" $((12 * k + 1)); done |
     awk '$1 >= 2 { print; exit }')
 [ -n "$second" ] || fail "every wrong answer was to 2 x 1"
 read -r x y < <(awk -v c="$second" 'BEGIN { printf "%d %d\n", 416 + ((c - 1) * 78 + 7) * 0.99, 87 + 76 * 0.99 }')
-colour=$(pixel "$shot" "$x" "$y")
-for plain in C0C0C0 696969; do
-    colour_near "$colour" "$plain" 8 && fail "the cell of 2 x $second is #$colour"
-done
+# Waited for, as a busy machine may take a moment to paint the statistics.
+coloured() {
+    screenshot "$shot"
+    colour=$(pixel "$shot" "$x" "$y")
+    ! colour_near "$colour" C0C0C0 8 && ! colour_near "$colour" 696969 8
+}
+wait_until 25 coloured || fail "the cell of 2 x $second is #$colour"
+keep_screenshot statistics
 echo "ok 2 x $second is coloured #$colour"
 
 # The reset: the first click only asks for confirmation, the second resets multiplication.

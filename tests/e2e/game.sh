@@ -45,7 +45,8 @@ xdotool mousemove "$hx" "$hy" mousedown 1 mousemove "$ex" "$ey" mouseup 1
 sleep 0.2
 click 314 36 # Start level 1
 sleep 0.3
-colour_near "$(cell_colour 1 1)" C0C0C0 12 || fail "no board after Start"
+board_shown() { colour_near "$(cell_colour 1 1)" C0C0C0 12; }
+wait_until 25 board_shown || fail "no board after Start"
 
 # Waits until a cell shows a colour, so that a busy machine's late repaint is not read as a
 # press the game ignored.
@@ -106,14 +107,15 @@ for _ in 2 3 4 5 6 7 8 9 10; do
     sleep 0.2
     click 314 36 # Stop
 done
-sleep 0.3
-keep_screenshot "game-after-level-10-${width}x${height}"
 # "New game" in red in Label14 at (416, 12).
 read -r lx ly < <(at 420 20)
 read -r lw lh < <(awk -v s="$scale" 'BEGIN { printf "%d %d\n", 200 * s, 35 * s }')
-screenshot "$shot"
-red=$(convert "$shot" -crop "${lw}x${lh}+${lx}+${ly}" +repage txt:- | grep -ci '#FF0000' || true)
-[ "$red" -gt 0 ] || fail "no red end-of-game message after level 10"
+red_message() {
+    screenshot "$shot"
+    [ "$(convert "$shot" -crop "${lw}x${lh}+${lx}+${ly}" +repage txt:- | grep -ci '#FF0000' || true)" -gt 0 ]
+}
+wait_until 25 red_message || fail "no red end-of-game message after level 10"
+keep_screenshot "game-after-level-10-${width}x${height}"
 echo "ok the game ended after level 10"
 
 click 314 689 # Out of the game
@@ -124,7 +126,8 @@ done
 sleep 0.5
 
 save="$XDG_DATA_HOME/Kestrova/Save.dat"
-[ -f "$save" ] || fail "no Save.dat after the trainer run"
+run_saved() { [ -f "$save" ] && [ "$(save_byte 621)" -eq 1 ]; }
+wait_until 50 run_saved || fail "no Save.dat with the trainer run's mark"
 [ "$(save_byte 638)" -eq 3 ] || fail "the time setting is $(save_byte 638) minutes, expected 3"
 [ "$(save_byte 639)" -eq 25 ] || fail "the exercise count is $(save_byte 639), expected 25"
 [ "$(save_byte 621)" -eq 1 ] || fail "number 2 has $(save_byte 621) marks, expected 1"

@@ -109,12 +109,24 @@ keep_screenshot() {
     fi
 }
 
+# Runs a command every 0.2 s until it succeeds, at most TRIES times: a busy machine may take a
+# while to repaint or to write a file after the last press.
+wait_until() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 # Checks Save.dat after one finished run on number 2 of multiplication with ANSWERS answers:
 # one mark, a mark from 1 to 5, and the answers counted in row 2. Sets save and mark.
 expect_run_saved() {
     local expected=$1 marks answered
     save="$XDG_DATA_HOME/Kestrova/Save.dat"
-    [ -f "$save" ] || fail "no Save.dat after the run: $(cat "$work/program.log")"
+    wait_until 50 test -f "$save" || fail "no Save.dat after the run: $(cat "$work/program.log")"
     [ "$(stat -c %s "$save")" -eq 648 ] || fail "Save.dat is not 648 bytes"
     marks=$(save_byte 621)
     [ "$marks" -eq 1 ] || fail "number 2 has $marks marks, expected 1"
