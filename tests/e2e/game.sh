@@ -42,7 +42,16 @@ click 314 689 # Game
 read -r hx hy < <(at 135 646)
 read -r ex ey < <(at 20 646)
 xdotool mousemove "$hx" "$hy" mousedown 1 mousemove "$ex" "$ey" mouseup 1
-sleep 0.2
+# The easy band's word (Label18 at (32, 652), left of the other bands' words) turns red.
+read -r bx by < <(at 34 654)
+read -r bw bh < <(awk -v s="$scale" 'BEGIN { printf "%d %d\n", 40 * s, 28 * s }')
+easy_chosen() {
+    screenshot "$shot"
+    # Red, as blended into the panel's gradient at the letters' edges.
+    [ "$(convert "$shot" -crop "${bw}x${bh}+${bx}+${by}" +repage txt:- |
+        grep -ciE '#(F[0-9A-F]|E[0-9A-F])[0-3][0-9A-F][0-3][0-9A-F]' || true)" -gt 10 ]
+}
+wait_until 25 easy_chosen || fail "the difficulty slider did not reach the easy band"
 click 314 36 # Start level 1
 sleep 0.3
 board_shown() { colour_near "$(cell_colour 1 1)" C0C0C0 12; }
