@@ -51,11 +51,11 @@ keep_screenshot dialogs-second-copy
 [ "$(xdotool getwindowpid "$box")" = "$program_pid" ] || fail "the message is not the first copy's"
 xprop -id "$box" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" ||
     fail "the message is not a dialog of the window: $(xprop -id "$box" WM_TRANSIENT_FOR)"
-stacked_above "$box" "$window" || fail "the message is behind the full-screen window"
+wait_until 15 stacked_above "$box" "$window" || fail "the message is behind the full-screen window"
 active_is "$box" || fail "the message has not got the keyboard"
 xdotool key Return
-sleep 0.5
-! xdotool search --onlyvisible --name '^Kestrova$' >/dev/null 2>&1 || fail "Enter left the message open"
+message_gone() { ! xdotool search --onlyvisible --name '^Kestrova$' >/dev/null 2>&1; }
+wait_until 25 message_gone || fail "Enter left the message open"
 echo "ok the second copy's message shows over the window, as its dialog, with the keyboard"
 
 # A copy that cannot reach the first one (here: another runtime folder) says it itself.
@@ -81,6 +81,6 @@ keep_screenshot dialogs-new-pupil
 active_is "$dialog" || fail "the new pupil's dialog has not got the keyboard"
 xdotool type --delay 50 "Vera"
 xdotool key Return
-sleep 1
-grep -qx "Vera" "$folder"/pupils/*/name.txt 2>/dev/null || fail "the name typed did not reach the dialog"
+name_saved() { grep -qx "Vera" "$folder"/pupils/*/name.txt 2>/dev/null; }
+wait_until 50 name_saved || fail "the name typed did not reach the dialog"
 echo "ok the new pupil's dialog took the name typed without a click"

@@ -29,15 +29,19 @@ expect_run_saved 25
 echo "ok mark $mark with 25 answers in Save.dat"
 
 # The bar of that mark beside Button2: Panel3 at (121, 136), first bar at x 9..14, row 2 at y 72.
-keep_screenshot after-run-1280x727
-bar=$(pixel "$shot" 132 208)
 case "$mark" in
     1 | 2) expected=FF0000 ;;
     3) expected=FFFF00 ;;
     4) expected=7FFF00 ;;
     5) expected=00BFFF ;;
 esac
-colour_near "$bar" "$expected" 12 || fail "the bar is #$bar, expected #$expected"
+bar_shown() {
+    screenshot "$shot"
+    bar=$(pixel "$shot" 132 208)
+    colour_near "$bar" "$expected" 12
+}
+wait_until 25 bar_shown || fail "the bar is #$bar, expected #$expected"
+keep_screenshot after-run-1280x727
 echo "ok bar #$bar"
 
 click 1239 690  # close

@@ -53,7 +53,8 @@ drag_scroll_bar 400 0
 click_at 600 76
 sleep 1
 no_dialog || fail "the first row under the box was New pupil..., not the first pupil"
-[ -z "$(cat "$folder/pupils/chosen.txt")" ] ||
+first_chosen() { [ -z "$(cat "$folder/pupils/chosen.txt")" ]; }
+wait_until 25 first_chosen ||
     fail "the first row under the box did not choose the first pupil: $(cat "$folder/pupils/chosen.txt")"
 echo "ok the list opens below the box, and its top row is the first pupil"
 

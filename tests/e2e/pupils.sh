@@ -122,9 +122,10 @@ dialog=$(wait_for_window '^Новый ученик$') || fail "no dialog for the
 xdotool windowfocus --sync "$dialog" type --delay 50 "Vera"
 keep_screenshot pupils-dialog
 xdotool key Return
-sleep 1
-vera=$(folder_of Vera) || fail "no folder for Vera"
-[ "$(cat "$folder/pupils/chosen.txt")" = "$(basename "$vera")" ] || fail "Vera was not chosen"
+vera_named() { vera=$(folder_of Vera 2>/dev/null); }
+wait_until 50 vera_named || fail "no folder for Vera"
+vera_chosen() { [ "$(cat "$folder/pupils/chosen.txt")" = "$(basename "$vera")" ]; }
+wait_until 25 vera_chosen || fail "Vera was not chosen"
 close_program
 [ ! -e "$vera/Save.dat" ] || fail "a new pupil who did nothing got a Save.dat"
 echo "ok a new pupil named in the dialog and chosen"
