@@ -109,7 +109,7 @@ class ScreenReaderWindow : public FormFixture {
         QCoreApplication::processEvents();
         QStringList news;
         for (const ToldEvent& e : toldEvents()) {
-            if (e.type == QAccessible::ObjectShow && e.object == &reader->announcer()) {
+            if (e.type == QAccessible::ObjectShow && dynamic_cast<widgets::Announcer*>(e.object)) {
                 news.append(e.name);
             }
         }
@@ -621,6 +621,33 @@ TEST_F(ScreenReaderWindow, TheGameTellsEachMoveTheProgramsMoveAndEachLevelsEnd) 
     EXPECT_EQ(of(form().Panel2Viewer)->text(QAccessible::Name),
               QStringLiteral("Общий итог: Программа - %1, Мои баллы - 56")
                   .arg(form().LevelScores[1].ProgramPoints));
+}
+
+// Orca asks for a notification's words a while after it was told to show; on a busy machine the
+// next news may have come by then, and must not have taken the place of the words not yet heard.
+TEST_F(ScreenReaderWindow, NewsKeepsItsWordsWhileLaterNewsIsTold) {
+    run([this] { form().Button15Click(); });
+    press(form().Button12);
+    ASSERT_EQ(form().Button12.tag(), 1);
+    form().Board[5][4] = {7, 0};
+    announced();
+    std::vector<ToldEvent> shown;
+    for (int press = 0; press < 3; ++press) {
+        pressCell(44);
+        QCoreApplication::processEvents();
+        for (const ToldEvent& e : toldEvents()) {
+            if (e.type == QAccessible::ObjectShow) {
+                shown.push_back(e);
+            }
+        }
+        toldEvents().clear();
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].name, QStringLiteral("выбор снят: 7"));
+    for (const ToldEvent& e : shown) {
+        SCOPED_TRACE(e.name.toStdString());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(e.object)->text(QAccessible::Name), e.name);
+    }
 }
 
 TEST_F(ScreenReaderWindow, TheRulesExampleIsDescribedInWords) {

@@ -589,9 +589,11 @@ FormAccessibility::FormAccessibility(FormView& view, KeyboardNavigation& keys,
       keys_(keys),
       keyboard_(std::move(keyboard)),
       roles_(std::move(roles)),
-      announcer_(new Announcer(&view)),
       toldPictures_(roles_.pictures.size()) {
     installAccessibility();
+    for (Announcer*& announcer : announcers_) {
+        announcer = new Announcer(&view);
+    }
     windows().push_back(this);
     view_.onSynced = [self = QPointer<FormAccessibility>(this)] {
         if (self != nullptr) {
@@ -768,7 +770,8 @@ void FormAccessibility::queueNews(const QStringList& news) {
             [this] {
                 const QString text = pendingNews_.join(QStringLiteral(". "));
                 pendingNews_.clear();
-                announcer_->announce(text, tell);
+                announcers_[nextAnnouncer_]->announce(text, tell);
+                nextAnnouncer_ = (nextAnnouncer_ + 1) % kAnnouncers;
             },
             Qt::QueuedConnection);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -56,7 +57,6 @@ class FormAccessibility : public QObject {
     // Whether a control is one of a choice, which says whether it is chosen; its choice.
     bool isChoice(const ui::Control& control) const;
     const ui::Choice* choiceOf(const ui::Control& control) const;
-    Announcer& announcer() const { return *announcer_; }
 
     // Whether a screen reader listens, and how it is told of a change: through Qt.
     std::function<bool()> listening = [] { return QAccessible::isActive(); };
@@ -91,7 +91,12 @@ class FormAccessibility : public QObject {
     KeyboardNavigation& keys_;
     ui::KeyboardRoles keyboard_;
     ui::AccessibleRoles roles_;
-    Announcer* announcer_;
+    // The news are told in turn by several announcers, each keeping its words until its turn
+    // comes again: a screen reader asks for the words of a notification some time after it was
+    // told to show, and under load later news may have come by then.
+    static constexpr std::size_t kAnnouncers = 8;
+    std::array<Announcer*, kAnnouncers> announcers_{};
+    std::size_t nextAnnouncer_ = 0;
     QPointer<QWidget> grid_;
     // What was told last.
     bool newsPrimed_ = false;
