@@ -27,6 +27,12 @@ cell_point() {
 press_cell() {
     click $(cell_point "$1" "$2" 39 35)
 }
+# How many pixels of a part of the screen (WIDTHxHEIGHT+X+Y) match a colour pattern, read from a
+# new screenshot.
+pixels_matching() {
+    screenshot "$shot"
+    convert "$shot" -crop "$1" +repage txt:- | grep -ciE "$2" || true
+}
 # The colour of a cell away from its number.
 cell_colour() {
     local x y
@@ -45,28 +51,16 @@ xdotool mousemove "$hx" "$hy" mousedown 1 mousemove "$ex" "$ey" mouseup 1
 # The easy band's word (Label18 at (32, 652), left of the other bands' words) turns red.
 read -r bx by < <(at 34 654)
 read -r bw bh < <(awk -v s="$scale" 'BEGIN { printf "%d %d\n", 40 * s, 28 * s }')
+# Red, as blended into the panel's gradient at the letters' edges.
 easy_chosen() {
-    screenshot "$shot"
-    # Red, as blended into the panel's gradient at the letters' edges.
-    [ "$(convert "$shot" -crop "${bw}x${bh}+${bx}+${by}" +repage txt:- |
-        grep -ciE '#(F[0-9A-F]|E[0-9A-F])[0-3][0-9A-F][0-3][0-9A-F]' || true)" -gt 10 ]
+    [ "$(pixels_matching "${bw}x${bh}+${bx}+${by}" '#(F[0-9A-F]|E[0-9A-F])[0-3][0-9A-F][0-3][0-9A-F]')" -gt 10 ]
 }
 wait_until 25 easy_chosen || fail "the difficulty slider did not reach the easy band"
 click 314 36 # Start level 1
-sleep 0.3
-board_shown() { colour_near "$(cell_colour 1 1)" C0C0C0 12; }
-wait_until 25 board_shown || fail "no board after Start"
-
-# Waits until a cell shows a colour, so that a busy machine's late repaint is not read as a
-# press the game ignored.
-wait_cell_colour() {
-    local row=$1 column=$2 colour=$3 tries=$4
-    for _ in $(seq "$tries"); do
-        colour_near "$(cell_colour "$row" "$column")" "$colour" 12 && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# Whether a cell shows a colour; waited for, so that a busy machine's late repaint is not read as
+# a press the game ignored.
+cell_is() { colour_near "$(cell_colour "$1" "$2")" "$3" 12; }
+wait_until 25 cell_is 1 1 C0C0C0 || fail "no board after Start"
 # Pairs side by side, then the cell beyond either end of the pair. A pair's cells turn blue once
 # the game has taken both presses; a press beyond that completes no triple changes nothing, so
 # the found colour is waited for a while before the pair is taken back.
@@ -75,40 +69,33 @@ for row in 1 2 3 4 5 6 7 8 9; do
     for column in 2 5 8; do
         press_cell "$row" "$column"
         press_cell "$row" $((column + 1))
-        wait_cell_colour "$row" $((column + 1)) 00BFFF 50 || fail "the pair at row $row, column $column is not selected"
+        wait_until 25 cell_is "$row" $((column + 1)) 00BFFF || fail "the pair at row $row, column $column is not selected"
         for beyond in $((column + 2)) $((column - 1)); do
             press_cell "$row" "$beyond"
-            if wait_cell_colour "$row" "$beyond" FFFFFF 5; then
+            if wait_until 3 cell_is "$row" "$beyond" FFFFFF; then
                 found="$row,$column"
                 break 3
             fi
         done
         press_cell "$row" $((column + 1))
         press_cell "$row" "$column"
-        wait_cell_colour "$row" "$column" C0C0C0 50 || fail "the pair at row $row, column $column is not taken back"
+        wait_until 25 cell_is "$row" "$column" C0C0C0 || fail "the pair at row $row, column $column is not taken back"
     done
 done
 [ -n "$found" ] || fail "no triple found beside any tried pair"
-colour_near "$(cell_colour "${found%,*}" "${found#*,}")" FFFFFF 12 ||
+cell_is "${found%,*}" "${found#*,}" FFFFFF ||
     fail "the first factor of the found triple is not marked found"
 echo "ok triple found at row ${found%,*}, column ${found#*,}"
 keep_screenshot "game-level-${width}x${height}"
 
 click 314 36 # Stop
-sleep 0.3
 # The level chart in Panel3 at (121, 136): a line in level 1's band below the legend (a level of
 # few points lies on the bottom edge, so either side's line will do).
 read -r cx cy < <(at 122 210)
 read -r cw ch < <(awk -v s="$scale" 'BEGIN { printf "%d %d\n", 26 * s, 370 * s }')
 # Waited for, as a busy machine may take a moment to paint the chart.
-lines=0
-for _ in $(seq 25); do
-    screenshot "$shot"
-    lines=$(convert "$shot" -crop "${cw}x${ch}+${cx}+${cy}" +repage txt:- | grep -ciE '#(00BFFF|FF6347)' || true)
-    [ "$lines" -gt 0 ] && break
-    sleep 0.2
-done
-[ "$lines" -gt 0 ] || fail "the level chart shows no line in level 1"
+chart_line() { [ "$(pixels_matching "${cw}x${ch}+${cx}+${cy}" '#(00BFFF|FF6347)')" -gt 0 ]; }
+wait_until 25 chart_line || fail "the level chart shows no line in level 1"
 echo "ok the level chart shows level 1"
 
 for _ in 2 3 4 5 6 7 8 9 10; do
@@ -119,10 +106,7 @@ done
 # "New game" in red in Label14 at (416, 12).
 read -r lx ly < <(at 420 20)
 read -r lw lh < <(awk -v s="$scale" 'BEGIN { printf "%d %d\n", 200 * s, 35 * s }')
-red_message() {
-    screenshot "$shot"
-    [ "$(convert "$shot" -crop "${lw}x${lh}+${lx}+${ly}" +repage txt:- | grep -ci '#FF0000' || true)" -gt 0 ]
-}
+red_message() { [ "$(pixels_matching "${lw}x${lh}+${lx}+${ly}" '#FF0000')" -gt 0 ]; }
 wait_until 25 red_message || fail "no red end-of-game message after level 10"
 keep_screenshot "game-after-level-10-${width}x${height}"
 echo "ok the game ended after level 10"
@@ -132,7 +116,6 @@ click 314 36  # Start a trainer run
 for i in $(seq 0 24); do
     press_cell $((i / 10 % 9 + 1)) $((i % 10 + 1))
 done
-sleep 0.5
 
 save="$XDG_DATA_HOME/Kestrova/Save.dat"
 run_saved() { [ -f "$save" ] && [ "$(save_byte 621)" -eq 1 ]; }
