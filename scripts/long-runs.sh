@@ -18,7 +18,7 @@
 #                       CSV reports under the sanitizers
 #   --out FOLDER        logs, corpus, crashes and figures (default build/long-runs)
 #   --corpus-from FILE  start from an earlier run's corpus, FOLDER/corpus.tar.xz as that run kept
-#                       it: a long run in parts, each with --inputs set to what is left
+#                       it: a long run in stages, each with --inputs set to what is left
 # NICE=19 runs everything under nice. A fault stops its run; the input that shows it is kept in
 # FOLDER/crashes/, the storm's seed in its log, and the script ends with status 1. The figures go
 # to FOLDER/figures.md, a table for docs/reliability.md, and the fuzz targets' corpus, reduced to
@@ -190,7 +190,7 @@ for pid in "${pids[@]}"; do
     wait "$pid"
 done
 
-# The corpus kept for a later part: each target's inputs merged down to those that add coverage.
+# The corpus kept for a later stage: each target's inputs merged down to those that add coverage.
 if [ ${#fuzz_targets[@]} -gt 0 ]; then
     rm -rf "$out/kept"
     for target in "${fuzz_targets[@]}"; do
