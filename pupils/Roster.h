@@ -17,7 +17,9 @@ inline constexpr int kLongestName = 40;
 // folder; every further pupil has a folder of their own under pupils/.
 struct Pupil {
     QString folder;  // the folder's name under pupils/; empty for the first pupil
-    QString name;    // the name shown: the kept one, or the folder's name when that is damaged
+    // The name shown: the kept one, or the folder's name when that is damaged; a name an earlier
+    // pupil shows already is followed by the folder's name in brackets.
+    QString name;
     bool operator==(const Pupil&) const = default;
 };
 

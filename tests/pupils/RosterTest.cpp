@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -287,6 +288,38 @@ TEST_F(RosterTest, NamesThatShowAlikeAreOneName) {
     // A name stored with a direction change shows without it.
     write(roster.folderOf(all[1]) + "name.txt", "abc\u202Edef\n");
     EXPECT_EQ(roster.pupils()[1].name, "abcdef");
+}
+
+// A pupil's folder copied beside it, and the copy copied again, are three pupils: each is listed
+// under a name of its own and found by it, the first folder keeping the plain name, and no name
+// file is written.
+TEST_F(RosterTest, CopiedFoldersOfOnePupilAreToldApartByTheirFolders) {
+    const Pupil boris = added("Boris");
+    const QString pupilsFolder = folder() + "pupils/";
+    const QString copy = boris.folder + " (copy)";
+    for (const auto& [from, to] : {std::pair<QString, QString>{boris.folder, copy},
+                                   std::pair<QString, QString>{copy, "a copy of the copy"}}) {
+        ASSERT_EQ(QProcess::execute("cp", {"-r", pupilsFolder + from, pupilsFolder + to}), 0);
+    }
+    // A name that shows alike counts as the same; the first pupil's name is taken first.
+    write(pupilsFolder + "x/name.txt", "BORIS\n");
+    write(pupilsFolder + "y/name.txt", "Anna\n");
+    const QStringList before = allFiles();
+
+    const auto all = roster.pupils();
+    QStringList names;
+    for (const Pupil& p : all) {
+        names << p.name;
+        const auto found = pupils::findPupil(all, p.name);
+        ASSERT_TRUE(found.has_value()) << p.name.toStdString();
+        EXPECT_EQ(found->folder, p.folder) << p.name.toStdString();
+    }
+    EXPECT_EQ(names, QStringList({"Anna", "Anna (y)", "Boris", "Boris (a copy of the copy)",
+                                  "Boris (" + copy + ")", "BORIS (x)"}));
+    EXPECT_EQ(pupils::findPupil(all, "boris")->folder, boris.folder);
+    EXPECT_EQ(pupils::nameProblem("Boris (x)", all), NameProblem::Taken);
+    EXPECT_EQ(allFiles(), before);
+    EXPECT_EQ(read(pupilsFolder + "x/name.txt"), "BORIS\n");
 }
 
 // A folder number is given once: not again after its pupil was removed (the choice kept for them
