@@ -68,17 +68,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::fail(QStringLiteral("the first pupil is not listed first"));
     }
     // A name is one a pupil could be given, kept as read; else the folder's (or the account's).
+    // After a name another pupil shows, the folder's name follows in brackets.
+    const auto typeable = [](const QString& name) {
+        return pupils::nameProblem(name, {}) == pupils::NameProblem::None &&
+               pupils::keptName(name) == name;
+    };
     for (const pupils::Pupil& pupil : all) {
         const QString fallback = pupil.folder.isEmpty() ? kFirstName : pupil.folder;
-        const bool given = pupils::nameProblem(pupil.name, {}) == pupils::NameProblem::None &&
-                           pupils::keptName(pupil.name) == pupil.name;
-        if (pupil.name != fallback && !given) {
+        QString read = pupil.name;
+        const QString after = QStringLiteral(" (%1)").arg(pupil.folder);
+        if (!pupil.folder.isEmpty() && read.endsWith(after) &&
+            std::any_of(all.begin(), all.end(), [&](const pupils::Pupil& other) {
+                return other.folder != pupil.folder &&
+                       pupils::sameName(other.name, read.chopped(after.size()));
+            })) {
+            read.chop(after.size());
+        }
+        if (read != fallback && !typeable(read)) {
             fuzz::fail(QStringLiteral("the pupil in %1 is listed as \"%2\"")
                            .arg(pupil.folder, pupil.name));
         }
         // A folder's name shown in place of a damaged name may be none a pupil could type.
-        if (given && !pupils::findPupil(all, pupil.name)) {
-            fuzz::fail(QStringLiteral("\"%1\" is listed but not found").arg(pupil.name));
+        if (typeable(pupil.name)) {
+            const auto found = pupils::findPupil(all, pupil.name);
+            if (!found || found->folder != pupil.folder) {
+                fuzz::fail(QStringLiteral("\"%1\" is listed but %2")
+                               .arg(pupil.name, found ? QStringLiteral("another pupil is found")
+                                                      : QStringLiteral("not found")));
+            }
         }
     }
     const pupils::Pupil chosen = roster.lastChosen(all);
