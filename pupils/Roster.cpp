@@ -101,6 +101,30 @@ QByteArray nameBytes(const QString& name) {
     return name.toUtf8() + '\n';
 }
 
+// A pupil's folder copied beside it brings the name along. The name stays with the first pupil,
+// or else with the oldest of the folders the program made; every other pupil of that name shows
+// their folder's name after it, so that each can be told apart, and chosen by name, in the list,
+// the report and on the command line.
+void tellApart(std::vector<Pupil>& pupils) {
+    std::vector<Pupil*> oldestFirst;
+    for (Pupil& pupil : pupils) {
+        oldestFirst.push_back(&pupil);
+    }
+    std::stable_sort(oldestFirst.begin() + 1, oldestFirst.end(),
+                     [](const Pupil* a, const Pupil* b) {
+                         const qint64 first = folderNumber(a->folder);
+                         const qint64 second = folderNumber(b->folder);
+                         return first > 0 && (second == 0 || first < second);
+                     });
+    QSet<QString> looks;
+    for (Pupil* pupil : oldestFirst) {
+        if (looks.contains(lookOf(pupil->name))) {
+            pupil->name = QStringLiteral("%1 (%2)").arg(pupil->name, pupil->folder);
+        }
+        looks.insert(lookOf(pupil->name));
+    }
+}
+
 }  // namespace
 
 QString keptName(const QString& typed) {
@@ -231,26 +255,8 @@ std::vector<Pupil> Roster::pupils() const {
         found.push_back(
             {name, readName(pupilsFolder() + name + QLatin1Char('/') + kNameFile, name)});
     }
-    // A pupil's folder copied beside it brings the name along. The name stays with the first
-    // pupil, or else with the oldest of the folders the program made; every other pupil of that
-    // name shows their folder's name after it, so that each can be told apart, and chosen by
-    // name, in the list, the report and on the command line.
-    std::vector<Pupil*> oldestFirst;
-    for (Pupil& pupil : found) {
-        oldestFirst.push_back(&pupil);
-    }
-    std::stable_sort(oldestFirst.begin() + 1, oldestFirst.end(),
-                     [](const Pupil* a, const Pupil* b) {
-                         const qint64 first = folderNumber(a->folder);
-                         const qint64 second = folderNumber(b->folder);
-                         return first > 0 && (second == 0 || first < second);
-                     });
-    QSet<QString> looks;
-    for (Pupil* pupil : oldestFirst) {
-        if (looks.contains(lookOf(pupil->name))) {
-            pupil->name = QStringLiteral("%1 (%2)").arg(pupil->name, pupil->folder);
-        }
-        looks.insert(lookOf(pupil->name));
+    if (found.size() > 1) {
+        tellApart(found);
     }
     if (found.size() > 2) {
         // In the order a person reads a list: "Pupil 2" before "Pupil 10", "Ёжик" beside "Егор",
