@@ -1,14 +1,27 @@
 #!/usr/bin/env bash
 # The logic game in the real program: enter the game, set the easiest numbers, start level 1,
-# find a triple on the board by pressing pairs and the cells beyond them, Stop, play the other
-# nine levels out, leave the game; then a trainer run of 25 presses shows that the trainer's own
-# minutes and exercise count are back (Save.dat: 3 minutes, 25 exercises, 25 answers counted).
+# read the board's numbers as a screen reader has them, press a triple of it with the mouse, Stop,
+# play the other nine levels out, leave the game; then a trainer run of 25 presses shows that the
+# trainer's own minutes and exercise count are back (Save.dat: 3 minutes, 25 exercises, 25
+# answers counted).
 # Usage: game.sh PROGRAM WIDTHxHEIGHT
 set -euo pipefail
 program=$1
 width=${2%x*}
 height=${2#*x}
-source "$(dirname "$0")/xscreen.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+
+# A D-Bus session of its own, with the accessibility bus, for reading the board.
+bus_seconds=280
+source "$here/private_bus.sh"
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+if ! "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+    echo "missing python3-gi or gir1.2-atspi-2.0: run scripts/install-deps.sh" >&2
+    exit 1
+fi
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+source "$here/xscreen.sh"
 
 start_screen "$width" "$height"
 
@@ -61,38 +74,40 @@ click 314 36 # Start level 1
 # a press the game ignored.
 cell_is() { colour_near "$(cell_colour "$1" "$2")" "$3" 12; }
 wait_until 25 cell_is 1 1 C0C0C0 || fail "no board after Start"
-# Pairs side by side, then the cell beyond either end of the pair. A pair's cells turn blue once
-# the game has taken both presses; a press beyond that completes no triple changes nothing, so
-# the found colour is waited for a while before the pair is taken back.
-found=""
-for row in 1 2 3 4 5 6 7 8 9; do
-    for column in 2 5 8; do
-        press_cell "$row" "$column"
-        press_cell "$row" $((column + 1))
-        wait_until 25 cell_is "$row" $((column + 1)) 00BFFF || fail "the pair at row $row, column $column is not selected"
-        for beyond in $((column + 2)) $((column - 1)); do
-            press_cell "$row" "$beyond"
-            if wait_until 3 cell_is "$row" "$beyond" FFFFFF; then
-                found="$row,$column"
-                break 3
-            fi
-        done
-        press_cell "$row" $((column + 1))
-        press_cell "$row" "$column"
-        wait_until 25 cell_is "$row" "$column" C0C0C0 || fail "the pair at row $row, column $column is not taken back"
-    done
-done
-[ -n "$found" ] || fail "no triple found beside any tried pair"
-cell_is "${found%,*}" "${found#*,}" FFFFFF ||
-    fail "the first factor of the found triple is not marked found"
-echo "ok triple found at row ${found%,*}, column ${found#*,}"
+# The board's numbers, read through the accessibility tree: nine lines of ten. A triple is two
+# factors side by side (in a row, a column or a diagonal) and their product next in the same line;
+# the factors are pressed first, then the product.
+board=$(timeout 60 "$python" "$here/board_numbers.py" "$program_pid") ||
+    fail "the board's numbers could not be read through the accessibility tree"
+r3=""
+read -r r1 c1 r2 c2 r3 c3 < <(awk '
+    { for (c = 1; c <= 10; ++c) v[NR, c] = $c }
+    END {
+        for (r = 1; r <= 9; ++r) for (c = 1; c <= 10; ++c)
+            for (dr = -1; dr <= 1; ++dr) for (dc = -1; dc <= 1; ++dc) {
+                if (dr == 0 && dc == 0) continue
+                fr = r + dr; fc = c + dc; sr = r + 2 * dr; sc = c + 2 * dc
+                if (sr < 1 || sr > 9 || sc < 1 || sc > 10) continue
+                if (v[fr, fc] * v[sr, sc] == v[r, c]) { print fr, fc, sr, sc, r, c; exit }
+            }
+    }' <<<"$board") || true
+[ -n "$r3" ] || fail "the board holds no triple: $board"
+press_cell "$r1" "$c1"
+press_cell "$r2" "$c2"
+wait_until 25 cell_is "$r2" "$c2" 00BFFF ||
+    fail "the factors at ($r1, $c1) and ($r2, $c2) are not selected on the board: $board"
+press_cell "$r3" "$c3"
+wait_until 25 cell_is "$r3" "$c3" FFFFFF ||
+    fail "the triple ($r1, $c1), ($r2, $c2), ($r3, $c3) is not marked found on the board: $board"
+cell_is "$r1" "$c1" FFFFFF || fail "the first factor of the found triple is not marked found"
+echo "ok triple found: ($r1, $c1), ($r2, $c2), ($r3, $c3)"
 keep_screenshot "game-level-${width}x${height}"
 
 click 314 36 # Stop
-# The level chart in Panel3 at (121, 136): a line in level 1's band below the legend (a level of
-# few points lies on the bottom edge, so either side's line will do).
+# The level chart in Panel3 at (121, 136): a line in level 1's band, from below the legend down to
+# the chart's bottom edge at 585, where a level of few points lies (either side's line will do).
 read -r cx cy < <(at 122 210)
-read -r cw ch < <(awk -v s="$scale" 'BEGIN { printf "%d %d\n", 26 * s, 370 * s }')
+read -r cw ch < <(awk -v s="$scale" 'BEGIN { printf "%d %d\n", 26 * s, 376 * s }')
 # Waited for, as a busy machine may take a moment to paint the chart.
 chart_line() { [ "$(pixels_matching "${cw}x${ch}+${cx}+${cy}" '#(00BFFF|FF6347)')" -gt 0 ]; }
 wait_until 25 chart_line || fail "the level chart shows no line in level 1"
