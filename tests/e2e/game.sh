@@ -14,12 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # A D-Bus session of its own, with the accessibility bus, for reading the board.
 bus_seconds=280
 source "$here/private_bus.sh"
-python=/usr/bin/python3
-[ -x "$python" ] || python=python3
-if ! "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
-    echo "missing python3-gi or gir1.2-atspi-2.0: run scripts/install-deps.sh" >&2
-    exit 1
-fi
+use_atspi_python
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 source "$here/xscreen.sh"
 

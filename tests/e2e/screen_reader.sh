@@ -10,14 +10,7 @@ program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
 source "$here/private_bus.sh"
-
-# Debian's python3, which has the GObject bindings, whatever python3 comes first in PATH.
-python=/usr/bin/python3
-[ -x "$python" ] || python=python3
-if ! "$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
-    echo "missing python3-gi or gir1.2-atspi-2.0: run scripts/install-deps.sh" >&2
-    exit 1
-fi
+use_atspi_python
 
 source "$here/xscreen.sh"
 
