@@ -296,12 +296,15 @@ int answerReport(int argc, char** argv) {
         request.dataFolders << QDir::cleanPath(folder) + QLatin1Char('/');
     }
     request.foldersOfOthers = !request.dataFolders.isEmpty();
+    const QString dataFolder = dataFolderPath();
     if (request.dataFolders.isEmpty()) {
-        const QString dataFolder = dataFolderPath();
         if (dataFolder.isEmpty()) {
             fail(fileMessage(2, kMessageNoDataLocation));
         }
         request.dataFolders << dataFolder;
+    } else if (!dataFolder.isEmpty()) {
+        // Reporting on other folders, the report still never lands among this account's files.
+        request.keptFolders << dataFolder;
     }
     if (parser.isSet(QStringLiteral("language"))) {
         report::Language language;

@@ -1,5 +1,6 @@
 #include "report/Report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "persistence/ProgressFiles.h"
 #include "report/Document.h"
 #include "report/Formats.h"
 
@@ -58,20 +60,36 @@ bool replaceable(const QString& path) {
     return S_ISREG(status.st_mode);
 }
 
-// True when the target lies in a folder the report reads.
-bool insideDataFolder(const QString& target, const QStringList& folders) {
+// The folders a report never writes into, where they really are: each data folder, read or only
+// kept from harm, and each pupil's folder under its pupils/, which may be a link to elsewhere.
+QStringList pupilsFolders(const QStringList& dataFolders) {
+    QStringList found;
+    const auto add = [&found](const QString& folder) {
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        if (!real.isEmpty() && !found.contains(real)) {
+            found << real;
+        }
+    };
+    for (const QString& folder : dataFolders) {
+        add(folder);
+        const QString pupils = folder + QStringLiteral("pupils/");
+        for (const QString& name :
+             persistence::folderNames(pupils, persistence::FolderLinks::Followed)) {
+            add(pupils + name);
+        }
+    }
+    return found;
+}
+
+// True when the target lies in one of the folders.
+bool insideAny(const QString& target, const QStringList& folders) {
     const QString targetFolder = QFileInfo(QFileInfo(target).absolutePath()).canonicalFilePath();
     if (targetFolder.isEmpty()) {
         return false;
     }
-    for (const QString& folder : folders) {
-        const QString read = QFileInfo(folder).canonicalFilePath();
-        if (!read.isEmpty() &&
-            (targetFolder == read || targetFolder.startsWith(read + QLatin1Char('/')))) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(folders.begin(), folders.end(), [&targetFolder](const QString& folder) {
+        return targetFolder == folder || targetFolder.startsWith(folder + QLatin1Char('/'));
+    });
 }
 
 Outcome failure(const QString& message) {
@@ -92,21 +110,32 @@ QString datedReportName(const QString& folder, Language language, double moment)
 }
 
 Outcome writeReport(const Request& request) {
-    Format format = Format::Pdf;
-    if (!formatOf(request.target, format)) {
-        return failure(QStringLiteral("Unknown report format %1: give a file ending in .pdf, "
-                                      ".html or .csv.")
-                           .arg(quoted(request.target)));
-    }
-    // A link is judged, and written, where it leads.
+    // A link is judged, and written, where it leads: by the name it resolves to, so that a link
+    // named like a report cannot pass a pupil's file off as one.
     const QString target = realTarget(request.target);
     if (target.isEmpty() || !replaceable(target)) {
         return failure(QStringLiteral("The report %1 would replace something that is not a "
                                       "file: give another place.")
                            .arg(quoted(request.target)));
     }
-    if (insideDataFolder(target, request.dataFolders)) {
+    Format format = Format::Pdf;
+    if (!formatOf(target, format)) {
+        if (QFileInfo(target).fileName() != QFileInfo(request.target).fileName()) {
+            return failure(QStringLiteral("The report %1 leads to %2, which is not a report: give "
+                                          "another place.")
+                               .arg(quoted(request.target), quoted(target)));
+        }
+        return failure(QStringLiteral("Unknown report format %1: give a file ending in .pdf, "
+                                      ".html or .csv.")
+                           .arg(quoted(request.target)));
+    }
+    if (insideAny(target, pupilsFolders(request.dataFolders))) {
         return failure(QStringLiteral("The report %1 would go into a folder it reads: give "
+                                      "another place.")
+                           .arg(quoted(request.target)));
+    }
+    if (insideAny(target, pupilsFolders(request.keptFolders))) {
+        return failure(QStringLiteral("The report %1 would go into a pupil's data folder: give "
                                       "another place.")
                            .arg(quoted(request.target)));
     }

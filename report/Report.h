@@ -9,11 +9,13 @@
 
 namespace report {
 
-// What a report is made of and where it goes. The format follows the target's extension:
-// .pdf, .html (one file, its pictures inside) or .csv.
+// What a report is made of and where it goes. The format follows the extension of the file the
+// target leads to: .pdf, .html (one file, its pictures inside) or .csv.
 struct Request {
     QString target;
     QStringList dataFolders;           // each ends in a separator; read, never written
+    QStringList keptFolders;           // data folders not read but never written either: the
+                                       // account's own, when others are reported
     QStringList pupils;                // the names asked for; empty: every pupil of the folders
     std::optional<Language> language;  // of the class page; else the first pupil's
     QString firstPupilName;            // the name of a folder's first pupil; empty: the account's

@@ -67,6 +67,23 @@ run --report "$work/out/g.csv" --data "$work/broken" --language en-GB 2>"$work/e
 grep -qF "Could not be read" "$work/errors" && ! grep -q "Не удалось" "$work/errors" ||
     fail "the skipped file was told as: $(cat "$work/errors")"
 
+# A link named like a report that leads to this account's Save.dat, or to a pupil's, while other
+# folders are reported: refused, and the pupils' files stay as they were.
+mkdir -p "$work/data"
+cp -r "$work/room" "$work/data/Kestrova"
+pupil_save=$(ls "$work"/data/Kestrova/pupils/*/Save.dat | head -n 1)
+before=$(cat "$work/data/Kestrova/Save.dat" "$pupil_save" | md5sum)
+ln -s "$work/data/Kestrova/Save.dat" "$work/r.csv"
+ln -s "$pupil_save" "$work/r.pdf"
+for link in r.csv r.pdf; do
+    status=0
+    run --report "$work/$link" --data "$work/room" >/dev/null 2>"$work/errors" || status=$?
+    [ "$status" -eq 1 ] && grep -qF "not a report" "$work/errors" ||
+        fail "a report through $link ended with $status: $(cat "$work/errors")"
+done
+[ "$(cat "$work/data/Kestrova/Save.dat" "$pupil_save" | md5sum)" = "$before" ] ||
+    fail "a report through a link changed a pupil's Save.dat"
+
 run --open-report --data "$work/room" --language en-GB >"$work/output" 2>"$work/errors" ||
     fail "--open-report ended with status $?: $(cat "$work/errors")"
 opened=$(cat "$work/opened" 2>/dev/null || true)

@@ -540,7 +540,7 @@ TEST_F(Report, ALinkedTargetIsJudgedWhereItLeads) {
         const char* message;
     };
     const std::vector<Case> cases{
-        {"save.csv", save, "folder it reads"},
+        {"save.csv", save, "not a report"},
         {"new.csv", dataFolder() + "new.csv", "folder it reads"},
         {"pipe.csv", pipe, "not a file"},
         {"loop.csv", target + "loop.csv", "not a file"},
@@ -567,6 +567,55 @@ TEST_F(Report, ALinkedTargetIsJudgedWhereItLeads) {
     ASSERT_EQ(write(QStringLiteral("linked.csv")).status, 0);
     EXPECT_TRUE(QFileInfo(target + "linked.csv").isSymLink());
     EXPECT_TRUE(readFile(target + "elsewhere.csv").contains("multiplication"));
+}
+
+// A link named like a report that leads to a pupil's file, or into a pupil's folder, writes nothing
+// there: judged by the name it resolves to, and kept out of the account's data folder and every
+// pupil's folder also when other folders are reported.
+TEST_F(Report, ALinkNeverLeadsTheReportIntoAPupilsFiles) {
+    const QString copy = folder_.path() + QStringLiteral("/copy/");
+    ASSERT_EQ(QProcess::execute("cp", {"-r", dataFolder(), copy}), 0);
+    const QString outside = folder_.path() + QStringLiteral("/outside/");
+    QDir().mkpath(outside + "pupil-9");
+    ASSERT_TRUE(QFile::link(outside + "pupil-9", copy + "pupils/pupil-9"));
+    {
+        QFile notes(target + "notes.txt");
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("a parent's notes");
+    }
+    const QString save = persistence::progressFilePath(roster.folderOf(roster.pupils()[1]));
+    const auto keptBefore = filesUnder(dataFolder());
+    const auto readBefore = filesUnder(copy);
+    struct Case {
+        const char* link;
+        QString leadsTo;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"save.csv", save, "not a report"},
+        {"save.pdf", persistence::progressFilePath(copy), "not a report"},
+        {"notes.html", target + "notes.txt", "not a report"},
+        {"kept.csv", dataFolder() + "report.csv", "pupil's data folder"},
+        {"pupils.pdf", dataFolder() + "pupils/report.pdf", "pupil's data folder"},
+        {"away.csv", outside + "pupil-9/report.csv", "folder it reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_TRUE(QFile::link(c.leadsTo, target + c.link));
+        report::Request request;
+        request.target = target + c.link;
+        request.dataFolders = {copy};
+        request.keptFolders = {dataFolder()};
+        request.firstPupilName = QStringLiteral("Anna");
+        request.moment = kStartMoment;
+        const report::Outcome outcome = report::writeReport(request);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_TRUE(outcome.error.contains(c.message)) << outcome.error.toStdString();
+    }
+    EXPECT_EQ(filesUnder(dataFolder()), keptBefore);
+    EXPECT_EQ(filesUnder(copy), readBefore);
+    EXPECT_EQ(readFile(target + "notes.txt"), "a parent's notes");
+    EXPECT_EQ(QDir(outside + "pupil-9").entryList(QDir::Files), QStringList());
 }
 
 // A teacher's folder that holds the data folders copied from several computers: each is read, once
