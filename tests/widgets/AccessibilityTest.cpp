@@ -19,13 +19,6 @@
 #include "ui/widgets/FormView.h"
 #include "ui/widgets/KeyboardNavigation.h"
 
-// What a screen reader is told reads as words where a check fails.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
 namespace {
 
 using widgets::FormAccessibility;
