@@ -137,12 +137,24 @@ std::variant<qint64, persistence::FileFailure> keptNumber(const QString& path) {
     if (!content) {
         return qint64{0};
     }
-    bool ok = !content->more;
-    const qint64 kept = ok ? QString::fromLatin1(content->bytes).trimmed().toLongLong(&ok) : 0;
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(content->bytes);
+    bool ok = !content->more && !decode.hasError();
+    const qint64 kept = ok ? text.trimmed().toLongLong(&ok) : 0;
     if (!ok || kept <= 0 || kept > kHighestFolderNumber) {
         return unknown(QStringLiteral("it holds no number from 1 to %1").arg(kHighestFolderNumber));
     }
     return kept;
+}
+
+// Whether the name is one an add gives a pupil's folder while it is made: the hidden prefix, then
+// "pupil-" and a number as written (no sign, no leading zero, no space).
+bool unfinishedPupilName(const QString& name) {
+    const QString number = name.mid(kUnfinishedPrefix.size() + kFolderPrefix.size());
+    return name.startsWith(kUnfinishedPrefix + kFolderPrefix) && !number.isEmpty() &&
+           number.size() <= 16 && number.front() != QLatin1Char('0') &&
+           std::all_of(number.begin(), number.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 // Whether anything has this name, a link to nothing too.
@@ -465,8 +477,7 @@ void Roster::removeUnfinishedWrites() const {
     if (DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr) {
         while (const dirent* entry = ::readdir(listing)) {
             const QString name = QFile::decodeName(entry->d_name);
-            if (name.startsWith(kUnfinishedPrefix) &&
-                folderNumber(name.mid(kUnfinishedPrefix.size())) > 0) {
+            if (unfinishedPupilName(name)) {
                 unfinished.push_back(QByteArray(entry->d_name));
             }
         }
