@@ -591,15 +591,17 @@ TEST_F(Pupils, WhatAKilledWriteOfAnyFileLeftIsRemovedAtStart) {
         ~LookBack() { ui::setCurrentLook(ui::Look::Default); }
     } lookBack;
     addThroughBox("Boris");
-    for (const QString& name : {QStringLiteral("Anna"), QStringLiteral("Boris")}) {
+    for (const QString& name : {QStringLiteral("Boris"), QStringLiteral("Anna")}) {
         chooseInBox(name);
         TForm3& f = form();
-        runOn(4, 1);
+        ASSERT_EQ(f.currentPupil().name, name);
         f.SaveProgress(persistence::kDivision, 0, -1, 0);
         f.dispatch([&f] { f.LookButton.click(); });
         prompt.answers = {name + " B."};
         const int renameItem = static_cast<int>(f.shownPupils().size()) + 1;
         f.dispatch([&f, renameItem] { f.PupilBox.setItemIndex(renameItem); });
+        runOn(4, 1);
+        restart();
     }
     form().FormClose();
     ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join('\n').toStdString();

@@ -42,10 +42,19 @@ folder_of() { # NAME: the folder of the pupil of that name under $folder
 # it): every pupil listed afterwards has a name, and nothing unfinished stays once a command ran.
 kestrova --add-pupil Boris >/dev/null || fail "--add-pupil Boris failed"
 if command -v strace >/dev/null; then
-    steps='/^(mkdir|mkdirat|rename|renameat|renameat2)$/'
+    steps='/^(mkdir|mkdirat|rename|renameat|renameat2)$'
+    killed=0
     for n in $(seq 1 12); do
-        timeout 20 strace -f -o /dev/null -e trace="$steps" -e inject="$steps:signal=KILL:when=$n" \
-            "$program" --add-pupil "Pupil $n" >/dev/null 2>&1 || true
+        status=0
+        # In a subshell of its own, which tells of the kill where nobody reads it.
+        (timeout 20 strace -f -o "$work/strace.log" -e trace="$steps" \
+            -e inject="$steps:signal=KILL:when=$n" "$program" --add-pupil "Pupil $n" \
+            >"$work/add.out" 2>&1) 2>/dev/null || status=$?
+        if [ "$status" -eq 137 ]; then
+            killed=$((killed + 1))
+        elif [ "$status" -ne 0 ]; then
+            fail "the add to be killed at step $n ended with $status: $(cat "$work/add.out")"
+        fi
         listed=$(kestrova --list-pupils) || fail "--list-pupils after a kill at step $n failed"
         if grep -x 'pupil-[0-9]*' <<<"$listed"; then
             fail "an add killed at step $n left a pupil without a name: $listed"
@@ -53,6 +62,9 @@ if command -v strace >/dev/null; then
         left=$(find "$folder/pupils" -mindepth 1 -maxdepth 1 -name '.*')
         [ -z "$left" ] || fail "an add killed at step $n left $left after the next command"
     done
+    # The last adds ran past their last step: every earlier step was a kill.
+    [ "$killed" -ge 4 ] && [ "$status" -eq 0 ] ||
+        fail "$killed adds were killed, the last ended with $status: the steps were not met"
     kestrova --add-pupil Clara >/dev/null || fail "an add after the kills failed"
     echo "ok an add killed at any step leaves no pupil without a name"
 else
