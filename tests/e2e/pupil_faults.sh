@@ -49,7 +49,7 @@ if command -v strace >/dev/null; then
         # In a subshell of its own, which tells of the kill where nobody reads it.
         (timeout 20 strace -f -o "$work/strace.log" -e trace="$steps" \
             -e inject="$steps:signal=KILL:when=$n" "$program" --add-pupil "Pupil $n" \
-            >"$work/add.out" 2>&1) 2>/dev/null || status=$?
+            >"$work/add.out" 2>&1; exit $?) 2>/dev/null || status=$?
         if [ "$status" -eq 137 ]; then
             killed=$((killed + 1))
         elif [ "$status" -ne 0 ]; then
