@@ -437,6 +437,7 @@ std::variant<Pupil, persistence::FileFailure> Roster::add(const QString& name) c
         }
         return *failure;
     }
+    syncFolder(parent);
     return pupil;
 }
 

@@ -182,16 +182,6 @@ int writeWholeAndSync(int descriptor, const QByteArray& bytes) {
     return ::fsync(descriptor) != 0 ? errno : 0;
 }
 
-// Syncs a folder's list of names, where the file system allows it: what was renamed into it or
-// out of it then stays so after a power cut.
-void syncFolder(const QString& folder) {
-    const int descriptor = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 }  // namespace
 
 QString desktopDataHome() {
@@ -206,6 +196,14 @@ QString desktopDataHome() {
         }
     }
     return home.isEmpty() ? QString() : QDir::cleanPath(home + QStringLiteral("/.local/share"));
+}
+
+void syncFolder(const QString& folder) {
+    const int descriptor = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
 }
 
 int renameWithoutReplacing(const QString& from, const QString& to) {

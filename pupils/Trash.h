@@ -32,4 +32,8 @@ std::variant<Trashed, persistence::FileFailure> moveToTrash(
 // Renames without replacing what may be at `to`; 0 or the system's error number.
 int renameWithoutReplacing(const QString& from, const QString& to);
 
+// Syncs a folder's list of names, where the file system allows it: what was renamed into it or
+// out of it then stays so after a power cut.
+void syncFolder(const QString& folder);
+
 }  // namespace pupils

@@ -38,33 +38,35 @@ folder_of() { # NAME: the folder of the pupil of that name under $folder
     dirname "$(grep -lx "$1" "$folder"/pupils/*/name.txt)"
 }
 
-# An add killed at each of its folder and rename steps in turn (and at those of the start before
-# it): every pupil listed afterwards has a name, and nothing unfinished stays once a command ran.
+# An add killed at each of its calls that make a folder or rename, one kind of call at a time (strace
+# counts each kind apart), the start's own calls too: every pupil listed afterwards has a name, and
+# nothing unfinished stays once the next command ran.
 kestrova --add-pupil Boris >/dev/null || fail "--add-pupil Boris failed"
 if command -v strace >/dev/null; then
-    steps='/^(mkdir|mkdirat|rename|renameat|renameat2)$'
     killed=0
-    for n in $(seq 1 12); do
-        status=0
-        # In a subshell of its own, which tells of the kill where nobody reads it.
-        (timeout 20 strace -f -o "$work/strace.log" -e trace="$steps" \
-            -e inject="$steps:signal=KILL:when=$n" "$program" --add-pupil "Pupil $n" \
-            >"$work/add.out" 2>&1; exit $?) 2>/dev/null || status=$?
-        if [ "$status" -eq 137 ]; then
+    for call in mkdir mkdirat rename renameat renameat2; do
+        for n in $(seq 1 8); do
+            status=0
+            # In a subshell of its own, which tells of the kill where nobody reads it.
+            (timeout 20 strace -f -o "$work/strace.log" -e trace="$call" \
+                -e inject="$call:signal=KILL:when=$n" "$program" --add-pupil "Pupil $call $n" \
+                >"$work/add.out" 2>&1; exit $?) 2>/dev/null || status=$?
+            if grep -q "invalid system call" "$work/add.out"; then
+                break # not one of this machine's calls
+            elif [ "$status" -ne 137 ] && [ "$status" -ne 0 ]; then
+                fail "the add to be killed at $call $n ended with $status: $(cat "$work/add.out")"
+            fi
+            listed=$(kestrova --list-pupils) || fail "--list-pupils after a kill at $call $n failed"
+            if grep -x 'pupil-[0-9]*' <<<"$listed"; then
+                fail "an add killed at $call $n left a pupil without a name: $listed"
+            fi
+            left=$(find "$folder/pupils" -mindepth 1 -maxdepth 1 -name '.*')
+            [ -z "$left" ] || fail "an add killed at $call $n left $left after the next command"
+            [ "$status" -eq 137 ] || break # the add ran past its last such call
             killed=$((killed + 1))
-        elif [ "$status" -ne 0 ]; then
-            fail "the add to be killed at step $n ended with $status: $(cat "$work/add.out")"
-        fi
-        listed=$(kestrova --list-pupils) || fail "--list-pupils after a kill at step $n failed"
-        if grep -x 'pupil-[0-9]*' <<<"$listed"; then
-            fail "an add killed at step $n left a pupil without a name: $listed"
-        fi
-        left=$(find "$folder/pupils" -mindepth 1 -maxdepth 1 -name '.*')
-        [ -z "$left" ] || fail "an add killed at step $n left $left after the next command"
+        done
     done
-    # The last adds ran past their last step: every earlier step was a kill.
-    [ "$killed" -ge 4 ] && [ "$status" -eq 0 ] ||
-        fail "$killed adds were killed, the last ended with $status: the steps were not met"
+    [ "$killed" -ge 4 ] || fail "only $killed adds were killed: the steps were not met"
     kestrova --add-pupil Clara >/dev/null || fail "an add after the kills failed"
     echo "ok an add killed at any step leaves no pupil without a name"
 else
