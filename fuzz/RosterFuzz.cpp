@@ -164,14 +164,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!leftIsFolder) {
         fuzz::writeFile(left, "x");
     }
-    const QStringList before = everythingUnder(folder);
-    roster.removeUnfinishedWrites();
-    QStringList expected = before;
+    QStringList expected = everythingUnder(folder);
     if (!leftIsFolder) {
         expected.removeAll(left);
     }
-    // A hidden folder named as an add names a pupil's folder before it is whole, holding at most
-    // the name, is what a killed add left.
+    // A hidden folder under the name an add gives a pupil's folder until it is whole, holding at
+    // most the name, is what a killed add left: it goes too.
     static const QRegularExpression unfinished(
         QStringLiteral("^\\.unfinished-pupil-[1-9][0-9]{0,15}$"));
     for (const auto& f : input.folders) {
@@ -182,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             });
         }
     }
+    roster.removeUnfinishedWrites();
     if (everythingUnder(folder) != expected) {
         fuzz::fail(QStringLiteral("the clean-up removed more or less than the unfinished write"));
     }
