@@ -339,6 +339,11 @@ class TForm3 {
     };
     std::variant<PupilFiles, persistence::FileFailure> readPupilFiles(const QString& folder,
                                                                       int operation) const;
+    // A switch's reading: the pupil's files, read whole, division's error file checked too.
+    // Throws, having changed nothing, when any of them cannot be read.
+    PupilFiles filesToSwitchTo(const pupils::Pupil& pupil) const;
+    // A switch's end, which cannot fail: the form starts on the pupil with the files read.
+    void finishSwitch(const pupils::Pupil& pupil, PupilFiles files);
     // Takes in what was read: the error log and the record, with the language and the track
     // bars they hold; a damaged file is moved aside and reported.
     void applyPupilFiles(PupilFiles files, int operation);

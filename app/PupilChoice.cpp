@@ -114,6 +114,17 @@ void TForm3::SwitchToPupil(const pupils::Pupil& pupil) {
     if (roster_ == nullptr || pupil.folder == currentPupil_.folder || modeIsOn()) {
         return;
     }
+    PupilFiles files = filesToSwitchTo(pupil);
+    saveUnwritten();
+    if (auto failure = roster_->setLastChosen(pupil)) {
+        const PupilLanguage language = pupilLanguage(LanguageRow, AmericanEnglish);
+        throw ui::IoError(
+            pupilText(language, kPupilChoiceNotKept).arg(failure->path, failure->reason));
+    }
+    finishSwitch(pupil, std::move(files));
+}
+
+TForm3::PupilFiles TForm3::filesToSwitchTo(const pupils::Pupil& pupil) const {
     const PupilLanguage language = pupilLanguage(LanguageRow, AmericanEnglish);
     const QString folder = roster_->folderOf(pupil);
     const auto unreadable = [language](const persistence::FileFailure& failure) {
@@ -133,17 +144,15 @@ void TForm3::SwitchToPupil(const pupils::Pupil& pupil) {
     if (const auto* failure = std::get_if<persistence::FileFailure>(&division)) {
         throw unreadable(*failure);
     }
-    saveUnwritten();
-    if (auto failure = roster_->setLastChosen(pupil)) {
-        throw ui::IoError(
-            pupilText(language, kPupilChoiceNotKept).arg(failure->path, failure->reason));
-    }
+    return std::get<PupilFiles>(std::move(read));
+}
 
-    DataFolder = folder;
+void TForm3::finishSwitch(const pupils::Pupil& pupil, PupilFiles files) {
+    DataFolder = roster_->folderOf(pupil);
     currentPupil_ = pupil;
     shownPupils_ = roster_->pupils();
     restoreDesign();
-    createOn(std::get<PupilFiles>(std::move(read)));
+    createOn(std::move(files));
     ShowPupilGroup();
 }
 
@@ -224,20 +233,23 @@ void TForm3::RemovePupil() {
                                pupilText(language, kPupilDialogCancel)})) {
         return;
     }
-    // The first pupil takes over: their files must be readable before anything is moved, or the
-    // form would be left on a folder in the trash.
+    // The first pupil takes over. Everything that can fail is done before the folder moves: the
+    // first pupil's files read, what is unwritten saved (it goes into the trash with the folder,
+    // and can come back with it) and the first pupil chosen for the next start. Once the folder
+    // is in the trash, the form changes over and nothing is written.
     const pupils::Pupil first = roster_->pupils().front();
-    const auto firstFiles = readPupilFiles(roster_->folderOf(first), persistence::kMultiplication);
-    if (const auto* failure = std::get_if<persistence::FileFailure>(&firstFiles)) {
-        throw ui::IoError(
-            pupilText(language, kPupilFileUnreadable).arg(failure->path, failure->reason));
-    }
-    // What is unwritten goes into the trash with the pupil's folder, and can come back with it.
+    PupilFiles files = filesToSwitchTo(first);
     saveUnwritten();
+    if (auto failure = roster_->setLastChosen(first)) {
+        throw ui::IoError(
+            pupilText(language, kPupilChoiceNotKept).arg(failure->path, failure->reason));
+    }
     if (auto failure = roster_->moveToTrash(removed)) {
+        // The pupil stays, and is the one the next start opens. Should the choice fail to come
+        // back, that start opens the first pupil, and nothing is lost either way.
+        roster_->setLastChosen(removed);
         throw ui::IoError(
             pupilText(language, kPupilNotRemoved).arg(failure->path, failure->reason));
     }
-    // Nothing is left unwritten, so the switch writes nothing into the removed folder.
-    SwitchToPupil(first);
+    finishSwitch(first, std::move(files));
 }

@@ -1,11 +1,12 @@
 // Arbitrary name files, choices, numbers given and pupils' folders, read the way the program
 // reads its roster:
 // every pupil is listed under a name that can be told apart or under their folder's, the choice
-// names one of them, a new pupil gets a number never given, and the clean-up removes only what
-// killed writes left.
+// names one of them, a new pupil gets a number never given (and none while the number file holds
+// no number), and the clean-up removes only what killed writes left.
 #include <algorithm>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include "fuzz/FuzzSupport.h"
@@ -112,7 +113,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString numberPath = folder + "pupils/last-number.txt";
     const bool numberBlocked =
         isFolder(numberPath) || isFolder(persistence::unfinishedWritePath(numberPath));
-    if (pupils::nameProblem(name, all) == pupils::NameProblem::None && !numberBlocked) {
+    // The number kept as given, when it is one.
+    QStringDecoder strict(QStringDecoder::Utf8);
+    const QString keptText = QString(strict(input.numberFile)).trimmed();
+    bool keptRead = false;
+    const qint64 kept = keptText.toLongLong(&keptRead);
+    const bool numberKept = input.numberFile.size() <= 32 && !strict.hasError() && keptRead &&
+                            kept > 0 && kept <= (qint64{1} << 53);
+    // A number file that holds no number leaves any number possibly given: no pupil is made.
+    if (pupils::nameProblem(name, all) == pupils::NameProblem::None && !numberBlocked &&
+        !input.numberFile.isEmpty() && !numberKept) {
+        const QStringList before = everythingUnder(folder);
+        if (std::holds_alternative<pupils::Pupil>(roster.add(name))) {
+            fuzz::fail(QStringLiteral("a pupil was added though the number file holds no number"));
+        }
+        if (everythingUnder(folder) != before) {
+            fuzz::fail(QStringLiteral("a refused add left something behind"));
+        }
+    } else if (pupils::nameProblem(name, all) == pupils::NameProblem::None && !numberBlocked) {
         const auto added = roster.add(name);
         const auto* pupil = std::get_if<pupils::Pupil>(&added);
         if (pupil == nullptr) {
@@ -125,12 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         // A number kept as given is never given again, and the new one is kept.
-        QStringDecoder strict(QStringDecoder::Utf8);
-        const QString keptText = QString(strict(input.numberFile)).trimmed();
-        bool keptRead = false;
-        const qint64 kept = keptText.toLongLong(&keptRead);
-        if (input.numberFile.size() <= 32 && !strict.hasError() && keptRead && kept > 0 &&
-            kept <= (qint64{1} << 53) && numberOf(pupil->folder) <= kept) {
+        if (numberKept && numberOf(pupil->folder) <= kept) {
             fuzz::fail(
                 QStringLiteral("%1 given after number %2 was kept").arg(pupil->folder).arg(kept));
         }
@@ -151,12 +164,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!leftIsFolder) {
         fuzz::writeFile(left, "x");
     }
-    const QStringList before = everythingUnder(folder);
-    roster.removeUnfinishedWrites();
-    QStringList expected = before;
+    QStringList expected = everythingUnder(folder);
     if (!leftIsFolder) {
         expected.removeAll(left);
     }
+    // A hidden folder under the name an add gives a pupil's folder until it is whole, holding at
+    // most the name, is what a killed add left: it goes too.
+    static const QRegularExpression unfinished(
+        QStringLiteral("^\\.unfinished-pupil-[1-9][0-9]{0,15}$"));
+    for (const auto& f : input.folders) {
+        const QString made = folder + "pupils/" + f.name;
+        if (unfinished.match(f.name).hasMatch() && isFolder(made)) {
+            expected.removeIf([&made](const QString& path) {
+                return path == made || path.startsWith(made + QLatin1Char('/'));
+            });
+        }
+    }
+    roster.removeUnfinishedWrites();
     if (everythingUnder(folder) != expected) {
         fuzz::fail(QStringLiteral("the clean-up removed more or less than the unfinished write"));
     }

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include "persistence/LookFile.h"
+
 namespace persistence {
 
 QString progressFilePath(const QString& folder) {
@@ -264,9 +266,19 @@ void removeUnfinishedWrite(const QString& path) {
     ::unlink(QFile::encodeName(unfinishedWritePath(path)).constData());
 }
 
+const QStringList& atomicallyWrittenNames() {
+    static const QStringList names = {
+        QStringLiteral("Save.dat"),        QStringLiteral("save2.dat"),
+        QStringLiteral("save3.dat"),       QString::fromLatin1(kLookFileName),
+        QStringLiteral("name.txt"),        QStringLiteral("chosen.txt"),
+        QStringLiteral("last-number.txt"),
+    };
+    return names;
+}
+
 void removeUnfinishedWrites(const QString& folder) {
-    for (const QString& path : progressFilePaths(folder)) {
-        removeUnfinishedWrite(path);
+    for (const QString& name : atomicallyWrittenNames()) {
+        removeUnfinishedWrite(folder + name);
     }
 }
 

@@ -88,8 +88,13 @@ std::optional<ProgressRecord> peekProgressRecord(const QString& path);
 // that was killed leaves it beside the old file, which is still whole.
 QString unfinishedWritePath(const QString& path);
 
-// Removes what killed writes left of the progress files in the folder. Call it only while no
-// other process writes there.
+// The name of every file the program writes with writeFileAtomically, wherever it is: a pupil's
+// progress files, look.txt and name.txt, and the pupils' list's chosen.txt and last-number.txt.
+// A file written atomically under any other name would leave a killed write of it for ever.
+const QStringList& atomicallyWrittenNames();
+
+// Removes what killed writes left in the folder of every file atomicallyWrittenNames names.
+// Call it only while no other process writes there.
 void removeUnfinishedWrites(const QString& folder);
 
 // Removes what a killed write of the file left, if anything.

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +16,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringDecoder>
+
+#include "pupils/Trash.h"
 
 namespace pupils {
 
@@ -24,6 +30,11 @@ const QString kChoiceFile = QStringLiteral("chosen.txt");
 const QString kNumberFile = QStringLiteral("last-number.txt");
 // Further pupils' folders are numbered; the first pupil is number 1.
 const QString kFolderPrefix = QStringLiteral("pupil-");
+// A new pupil's folder is made under this hidden name before their name, and renamed into place
+// only once whole: a killed add leaves no pupil behind, only this for the clean-up.
+const QString kUnfinishedPrefix = QStringLiteral(".unfinished-");
+// A kept number longer than this is no number.
+constexpr qint64 kLongestNumberFile = 32;
 // A name file longer than this holds no name of at most 40 characters.
 constexpr qint64 kLongestNameFile = 1024;
 // Folder numbers beyond this are not counted: no roster gets near them, and the next number
@@ -51,13 +62,18 @@ bool invisible(char32_t c) {
     }
 }
 
-// What two names that look the same have in common.
+// What two names that look the same have in common. The unseen characters go first: one between
+// a letter and its mark would keep the two from being composed.
 QString lookOf(const QString& name) {
-    QList<uint> characters = name.normalized(QString::NormalizationForm_C).toUcs4();
+    QList<uint> characters = name.toUcs4();
     characters.removeIf([](uint c) { return QChar::category(c) == QChar::Other_Format; });
+    // Case is folded on the decomposed form and the result composed again, so that a capital
+    // with a mark matches its small letter however either was typed.
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
                              characters.size())
-        .toCaseFolded();
+        .normalized(QString::NormalizationForm_D)
+        .toCaseFolded()
+        .normalized(QString::NormalizationForm_C);
 }
 
 // A small text file of the roster: regular, at most `limit` bytes, UTF-8; nullopt otherwise.
@@ -99,6 +115,89 @@ qint64 folderNumber(const QString& folder) {
 
 QByteArray nameBytes(const QString& name) {
     return name.toUtf8() + '\n';
+}
+
+// The highest folder number given, as kept: 0 while none was kept. A file that is there but
+// cannot be read or holds no number is a failure: any number might have been given then, also
+// to a pupil whose folder is still in the trash.
+std::variant<qint64, persistence::FileFailure> keptNumber(const QString& path) {
+    const auto unknown = [&path](const QString& why) {
+        return persistence::FileFailure{
+            path, QStringLiteral("the highest pupil number given cannot be read from it (%1), so a "
+                                 "new pupil might get a removed pupil's number; write the highest "
+                                 "number given into it, or remove it if no removed pupil's folder "
+                                 "is kept")
+                      .arg(why)};
+    };
+    const auto read = persistence::readRegularFile(path, kLongestNumberFile);
+    if (const auto* failure = std::get_if<persistence::FileFailure>(&read)) {
+        return unknown(failure->reason);
+    }
+    const auto& content = std::get<std::optional<persistence::BoundedContent>>(read);
+    if (!content) {
+        return qint64{0};
+    }
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(content->bytes);
+    bool ok = !content->more && !decode.hasError();
+    const qint64 kept = ok ? text.trimmed().toLongLong(&ok) : 0;
+    if (!ok || kept <= 0 || kept > kHighestFolderNumber) {
+        return unknown(QStringLiteral("it holds no number from 1 to %1").arg(kHighestFolderNumber));
+    }
+    return kept;
+}
+
+// Whether the name is one an add gives a pupil's folder while it is made: the hidden prefix, then
+// "pupil-" and a number as written (no sign, no leading zero, no space).
+bool unfinishedPupilName(const QString& name) {
+    const QString number = name.mid(kUnfinishedPrefix.size() + kFolderPrefix.size());
+    return name.startsWith(kUnfinishedPrefix + kFolderPrefix) && !number.isEmpty() &&
+           number.size() <= 16 && number.front() != QLatin1Char('0') &&
+           std::all_of(number.begin(), number.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// Whether anything has this name, a link to nothing too.
+bool taken(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// Removes the hidden folder of a pupil whose making was cut short, when it holds nothing but
+// what an add writes into it (the name and its unfinished write); anything else leaves it be.
+// `pupils` is an open descriptor of pupils/.
+bool removeUnfinishedPupil(int pupils, const QByteArray& folder) {
+    const int descriptor =
+        ::openat(pupils, folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    DIR* listing = ::fdopendir(descriptor);
+    if (listing == nullptr) {
+        ::close(descriptor);
+        return false;
+    }
+    const QByteArray name = kNameFile.toLatin1();
+    const QByteArray writing = QFile::encodeName(persistence::unfinishedWritePath(kNameFile));
+    std::vector<QByteArray> found;
+    bool onlyAdds = true;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray entryName(entry->d_name);
+        if (entryName == "." || entryName == "..") {
+            continue;
+        }
+        struct stat status {};
+        onlyAdds = onlyAdds && (entryName == name || entryName == writing) &&
+                   ::fstatat(descriptor, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   !S_ISDIR(status.st_mode);
+        found.push_back(entryName);
+    }
+    bool removed = onlyAdds;
+    for (const QByteArray& entryName : found) {
+        removed = removed && ::unlinkat(descriptor, entryName.constData(), 0) == 0;
+    }
+    ::closedir(listing);
+    return removed && ::unlinkat(pupils, folder.constData(), AT_REMOVEDIR) == 0;
 }
 
 // A pupil's folder copied beside it brings the name along. The name stays with the first pupil,
@@ -298,37 +397,47 @@ std::variant<Pupil, persistence::FileFailure> Roster::add(const QString& name) c
         return persistence::FileFailure{parent, QStringLiteral("the folder cannot be created")};
     }
     // The highest number given: kept, or seen among the folders (also those made by hand).
-    qint64 number = 1;
-    if (const auto text = readSmallText(numberFilePath(), 32)) {
-        bool ok = false;
-        const qint64 kept = text->trimmed().toLongLong(&ok);
-        if (ok && kept > 0 && kept <= kHighestFolderNumber) {
-            number = kept;
-        }
+    const auto kept = keptNumber(numberFilePath());
+    if (const auto* failure = std::get_if<persistence::FileFailure>(&kept)) {
+        return *failure;
     }
+    qint64 number = std::max<qint64>(std::get<qint64>(kept), 1);
     for (const QString& folder :
          persistence::folderNames(parent, persistence::FolderLinks::Followed)) {
         number = std::max(number, folderNumber(folder));
     }
-    Pupil pupil{kFolderPrefix + QString::number(number + 1), name};
-    while (!QDir(parent).mkdir(pupil.folder)) {
-        if (!QFileInfo::exists(parent + pupil.folder)) {
-            return persistence::FileFailure{parent + pupil.folder,
-                                            QStringLiteral("the folder cannot be created")};
-        }
-        pupil.folder = kFolderPrefix + QString::number(++number + 1);
+    // Past every name in the folder, finished or not: no more tries than there are names.
+    Pupil pupil{kFolderPrefix + QString::number(++number), name};
+    while (taken(parent + pupil.folder) || taken(parent + kUnfinishedPrefix + pupil.folder)) {
+        pupil.folder = kFolderPrefix + QString::number(++number);
     }
-    // The number is kept before the pupil is: a pupil whose number might be given again is not
-    // made.
-    auto failure =
-        persistence::writeFileAtomically(numberFilePath(), QByteArray::number(number + 1) + '\n');
-    if (!failure) {
-        failure = persistence::writeFileAtomically(nameFilePath(pupil), nameBytes(name));
-    }
-    if (failure) {
-        QDir(parent).rmdir(pupil.folder);
+    // The number is kept before the pupil is made: a pupil whose number might be given again is
+    // not made.
+    if (auto failure =
+            persistence::writeFileAtomically(numberFilePath(), QByteArray::number(number) + '\n')) {
         return *failure;
     }
+    const QString unfinished = parent + kUnfinishedPrefix + pupil.folder;
+    if (::mkdir(QFile::encodeName(unfinished).constData(), 0777) != 0) {
+        return persistence::FileFailure{unfinished, qt_error_string(errno)};
+    }
+    auto failure = persistence::writeFileAtomically(unfinished + QLatin1Char('/') + kNameFile,
+                                                    nameBytes(name));
+    if (!failure) {
+        if (const int error = renameWithoutReplacing(unfinished, parent + pupil.folder)) {
+            failure = persistence::FileFailure{parent + pupil.folder, qt_error_string(error)};
+        }
+    }
+    if (failure) {
+        const int descriptor =
+            ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor >= 0) {
+            removeUnfinishedPupil(descriptor, QFile::encodeName(kUnfinishedPrefix + pupil.folder));
+            ::close(descriptor);
+        }
+        return *failure;
+    }
+    syncFolder(parent);
     return pupil;
 }
 
@@ -343,51 +452,44 @@ std::optional<persistence::FileFailure> Roster::moveToTrash(const Pupil& pupil) 
         return persistence::FileFailure{folder,
                                         QStringLiteral("the first pupil's files are not removed")};
     }
-    QFile moved(folder.chopped(1));
-    if (!moved.moveToTrash()) {
-        return persistence::FileFailure{folder, moved.errorString()};
-    }
-    // Qt 6.4 reports a trash it cannot set up (no data home, or no room for its Trash folder)
-    // as a move done: it has moved the folder into files/ under the working folder, named
-    // relative to it. The folder comes back, with the note Qt wrote beside it gone.
-    const QString landed = moved.fileName();
-    if (QFileInfo(landed).isRelative()) {
-        const QString back = folder.chopped(1);
-        const bool returned = QDir().rename(landed, back);
-        if (returned) {
-            const QString files = QFileInfo(landed).path();
-            const QString info = files + QStringLiteral("/../info");
-            QFile::remove(info + QLatin1Char('/') + QFileInfo(landed).fileName() +
-                          QStringLiteral(".trashinfo"));
-            // The folders Qt made for it, when nothing else is in them.
-            QDir().rmdir(info);
-            QDir().rmdir(files);
-        }
-        return persistence::FileFailure{
-            folder, returned ? QStringLiteral("the desktop's trash cannot be used")
-                             : QStringLiteral("the desktop's trash cannot be used; the folder "
-                                              "was moved to %1")
-                                   .arg(QFileInfo(landed).absoluteFilePath())};
+    const auto moved = pupils::moveToTrash(folder.chopped(1));
+    if (const auto* failure = std::get_if<persistence::FileFailure>(&moved)) {
+        return *failure;
     }
     return std::nullopt;
 }
 
 void Roster::removeUnfinishedWrites() const {
-    persistence::removeUnfinishedWrite(dataFolder_ + kNameFile);
+    persistence::removeUnfinishedWrites(dataFolder_);
     // pupils/ or a pupil's folder that is a symbolic link leads out of the data folder.
-    struct stat status {};
-    if (::lstat(QFile::encodeName(pupilsFolder().chopped(1)).constData(), &status) != 0 ||
-        !S_ISDIR(status.st_mode)) {
+    const int descriptor = ::open(QFile::encodeName(pupilsFolder().chopped(1)).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
         return;
     }
-    persistence::removeUnfinishedWrite(choiceFilePath());
-    persistence::removeUnfinishedWrite(numberFilePath());
+    persistence::removeUnfinishedWrites(pupilsFolder());
     for (const QString& name :
          persistence::folderNames(pupilsFolder(), persistence::FolderLinks::Left)) {
-        const Pupil pupil{name, name};
-        persistence::removeUnfinishedWrites(folderOf(pupil));
-        persistence::removeUnfinishedWrite(nameFilePath(pupil));
+        persistence::removeUnfinishedWrites(folderOf({name, name}));
     }
+    // The hidden folders that killed adds left.
+    std::vector<QByteArray> unfinished;
+    const int copy = ::dup(descriptor);
+    if (DIR* listing = copy >= 0 ? ::fdopendir(copy) : nullptr) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (unfinishedPupilName(name)) {
+                unfinished.push_back(QByteArray(entry->d_name));
+            }
+        }
+        ::closedir(listing);
+    } else if (copy >= 0) {
+        ::close(copy);
+    }
+    for (const QByteArray& name : unfinished) {
+        removeUnfinishedPupil(descriptor, name);
+    }
+    ::close(descriptor);
 }
 
 }  // namespace pupils

@@ -69,15 +69,17 @@ class Roster {
 
     // Makes a folder for a new pupil with a name that nameProblem accepts. Its number was never
     // given before, also not to a pupil since removed: the highest number given is kept in
-    // pupils/, so that a choice kept for a removed pupil opens no one else.
+    // pupils/, so that a choice kept for a removed pupil opens no one else, and a kept number
+    // that cannot be read refuses the add. The folder shows only once it holds the name.
     std::variant<Pupil, persistence::FileFailure> add(const QString& name) const;
     std::optional<persistence::FileFailure> rename(const Pupil& pupil, const QString& name) const;
-    // Moves a further pupil's folder to the desktop's trash; the first pupil's files stay.
+    // Moves a further pupil's folder to the desktop's trash; the first pupil's files stay. A
+    // failure leaves the folder where it was.
     std::optional<persistence::FileFailure> moveToTrash(const Pupil& pupil) const;
 
-    // Removes what killed writes left in the pupils' folders, and nothing outside the data
-    // folder: a pupil's folder that is a symbolic link is left alone. Call it only while holding
-    // the data folder's lock.
+    // Removes what killed writes and killed adds left in the data folder and the pupils'
+    // folders, and nothing outside the data folder: a pupil's folder that is a symbolic link is
+    // left alone. Call it only while holding the data folder's lock.
     void removeUnfinishedWrites() const;
 
   private:

@@ -1,6 +1,7 @@
 // Several pupils on one account, through the form: each pupil's progress stays in their own
 // files, a switch keeps what was not yet written, and one pupil's damaged file touches no other.
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/SingleInstance.h"
 #include "persistence/ProgressFiles.h"
 #include "tests/support/FilesUnder.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/ScriptedNamePrompt.h"
 #include "tests/trainer/RunTestSupport.h"
+#include "ui/Look.h"
 
 namespace {
 
@@ -473,6 +476,153 @@ INSTANTIATE_TEST_SUITE_P(Steps, SwitchFault, ::testing::ValuesIn(kSwitchSteps),
                              name.replace(QLatin1Char('.'), QLatin1Char('_'));
                              return name.toStdString();
                          });
+
+// A removal is all or nothing as well. Whatever step fails (reading the first pupil's files, who
+// takes over; keeping the choice; the trash itself), the pupil's folder stays where it is, the
+// form on that pupil, and the close writes their answers into it.
+struct RemovalStep {
+    const char* name;
+    // The file put in the way under the data folder: a link to a file whose first read fails,
+    // or a folder where a file is written; empty for a data home without a trash.
+    const char* inTheWay;
+    bool unreadable;
+};
+
+void PrintTo(const RemovalStep& step, std::ostream* out) {
+    *out << step.name;
+}
+
+class RemovalFault : public Pupils, public ::testing::WithParamInterface<RemovalStep> {
+  protected:
+    ~RemovalFault() override { qunsetenv("XDG_DATA_HOME"); }
+};
+
+TEST_P(RemovalFault, AFailureAtAnyStepLeavesThePupilAndTheForm) {
+    const RemovalStep& step = GetParam();
+    const QString home = folder_.path() + "/home";
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("XDG_DATA_HOME", home.toUtf8());
+    runOn(7, 1);
+    restart();
+    addThroughBox("Boris");
+    TForm3& f = form();
+    ASSERT_EQ(f.currentPupil().name, "Boris");
+    const QString boris = f.DataFolder;
+    // Answers not yet written when the removal is asked for.
+    f.SelectNumber(3);
+    f.Button12Click();
+    press(f, wrongAnswer(f));
+    f.Button12Click();
+    const int borisAnswers = answersCounted(f, 2, 3);
+    ASSERT_GT(borisAnswers, 0);
+    const auto annaBefore = filesUnder(dataFolder());
+
+    const QString inTheWay = dataFile(QString::fromUtf8(step.inTheWay));
+    const bool existed = QFileInfo::exists(inTheWay);
+    if (QByteArray(step.inTheWay).isEmpty()) {
+        qputenv("XDG_DATA_HOME", (folder_.path() + "/no-data-home").toUtf8());
+    } else if (step.unreadable) {
+        ASSERT_TRUE(!existed || QFile::rename(inTheWay, inTheWay + ".kept"));
+        ASSERT_TRUE(QFile::link("/proc/self/mem", inTheWay));
+    } else {
+        ASSERT_TRUE(QDir().mkpath(inTheWay));
+    }
+    reporter.messages.clear();
+    prompt.confirmations = {true};
+    const int removeItem = static_cast<int>(f.shownPupils().size()) + 2;
+    f.dispatch([&f, removeItem] { f.PupilBox.setItemIndex(removeItem); });
+
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(QFileInfo(boris).isDir()) << "the folder moved though the removal failed";
+    EXPECT_EQ(f.currentPupil().name, "Boris");
+    EXPECT_EQ(f.DataFolder, boris);
+    EXPECT_EQ(f.PupilBox.items().value(f.PupilBox.itemIndex()), "Boris");
+    EXPECT_EQ(roster.lastChosen(roster.pupils()).name, "Boris");
+    EXPECT_TRUE(QDir(home + "/Trash/files").isEmpty());
+
+    // The fault mended, the close keeps Boris's answers in his folder and Anna's files as they
+    // were.
+    if (QByteArray(step.inTheWay).isEmpty()) {
+        qputenv("XDG_DATA_HOME", home.toUtf8());
+    } else if (step.unreadable) {
+        ASSERT_TRUE(QFile::remove(inTheWay));
+        ASSERT_TRUE(!existed || QFile::rename(inTheWay + ".kept", inTheWay));
+    } else {
+        ASSERT_TRUE(QDir(inTheWay).removeRecursively());
+    }
+    f.FormClose();
+    const auto kept = persistence::readProgressFileInPlace(boris + "Save.dat");
+    const auto* content = std::get_if<persistence::ProgressFileContent>(&kept);
+    ASSERT_TRUE(content != nullptr && content->record);
+    int keptAnswers = 0;
+    for (int b = 1; b <= 10; ++b) {
+        keptAnswers += content->record->ExerciseCount[2][3][b];
+    }
+    EXPECT_EQ(keptAnswers, borisAnswers);
+    const auto annaAfter = filesUnder(dataFolder());
+    for (const auto& [name, bytes] : annaBefore) {
+        if (!name.startsWith("pupils/")) {
+            EXPECT_EQ(annaAfter.at(name), bytes) << name.toStdString();
+        }
+    }
+}
+
+const RemovalStep kRemovalSteps[] = {
+    {"Anna's Save.dat", "Save.dat", true},
+    {"Anna's error file", "save2.dat", true},
+    {"Anna's division errors", "save3.dat", true},
+    {"the choice", "pupils/chosen.txt.writing", false},
+    {"the trash", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, RemovalFault, ::testing::ValuesIn(kRemovalSteps),
+                         [](const ::testing::TestParamInfo<RemovalStep>& info) {
+                             QString name = QString::fromUtf8(info.param.name);
+                             name.remove(QLatin1Char('\''));
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             name.replace(QLatin1Char('.'), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+// Every file that pupils' use writes is written atomically, and what a killed write of any of
+// them left is removed at the next start: in the data folder, in pupils/ and in a pupil's folder.
+TEST_F(Pupils, WhatAKilledWriteOfAnyFileLeftIsRemovedAtStart) {
+    struct LookBack {
+        ~LookBack() { ui::setCurrentLook(ui::Look::Default); }
+    } lookBack;
+    addThroughBox("Boris");
+    for (const QString& name : {QStringLiteral("Boris"), QStringLiteral("Anna")}) {
+        chooseInBox(name);
+        TForm3& f = form();
+        ASSERT_EQ(f.currentPupil().name, name);
+        f.SaveProgress(persistence::kDivision, 0, -1, 0);
+        f.dispatch([&f] { f.LookButton.click(); });
+        prompt.answers = {name + " B."};
+        const int renameItem = static_cast<int>(f.shownPupils().size()) + 1;
+        f.dispatch([&f, renameItem] { f.PupilBox.setItemIndex(renameItem); });
+        runOn(4, 1);
+        restart();
+    }
+    form().FormClose();
+    ASSERT_TRUE(reporter.messages.isEmpty()) << reporter.messages.join('\n').toStdString();
+
+    std::set<QString> written;
+    QStringList left;
+    for (const QString& folder : {dataFolder(), dataFile("pupils/"), dataFile("pupils/pupil-2/")}) {
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            written.insert(name);
+            left << persistence::unfinishedWritePath(folder + name);
+            writeDataFile(QDir(dataFolder()).relativeFilePath(left.back()), "killed");
+        }
+    }
+    const QStringList listed = persistence::atomicallyWrittenNames();
+    EXPECT_EQ(written, std::set<QString>(listed.begin(), listed.end()));
+
+    { const SingleInstance start(dataFolder()); }
+    for (const QString& path : left) {
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+}
 
 // The pupil chosen last whose files cannot be read does not keep the others from practising:
 // the program starts with the first pupil and says why.

@@ -231,8 +231,11 @@ TEST_F(RosterTest, UnfinishedWritesAreRemovedFromEveryPupilsFolder) {
         persistence::unfinishedWritePath(roster.folderOf(boris) + "Save.dat"),
         persistence::unfinishedWritePath(roster.folderOf(boris) + "save3.dat"),
         persistence::unfinishedWritePath(roster.folderOf(boris) + "name.txt"),
+        persistence::unfinishedWritePath(roster.folderOf(boris) + "look.txt"),
         persistence::unfinishedWritePath(folder() + "pupils/chosen.txt"),
+        persistence::unfinishedWritePath(folder() + "pupils/last-number.txt"),
         persistence::unfinishedWritePath(folder() + "name.txt"),
+        persistence::unfinishedWritePath(folder() + "look.txt"),
     };
     for (const QString& path : left) {
         write(path, "x");
@@ -254,6 +257,7 @@ TEST_F(RosterTest, NamesThatShowAlikeAreOneName) {
     const QString decomposed = QString::fromUtf8("\u0438\u0306ulia");  // и and a breve
     added(composed);
     added("Anais");
+    added(QString::fromUtf8("Andr\u00E9"));
     const struct {
         QString typed;
         NameProblem problem;
@@ -262,6 +266,9 @@ TEST_F(RosterTest, NamesThatShowAlikeAreOneName) {
         {decomposed, NameProblem::Taken, ""},
         {"Ana\u200Dis", NameProblem::Taken, ""},
         {"\u00ADANA\u200BIS\uFEFF", NameProblem::Taken, ""},
+        // The joiner between the letter and its mark is unseen: the two show as "é".
+        {"Andre\u200D\u0301", NameProblem::Taken, ""},
+        {"ANDRE\u0301", NameProblem::Taken, ""},
         {"\u200B", NameProblem::Empty, ""},
         {"\u200B\u200D \u2060\uFEFF", NameProblem::Empty, ""},
         {"\u202E", NameProblem::Empty, ""},
@@ -344,6 +351,104 @@ TEST_F(RosterTest, AFolderNumberIsNeverGivenTwice) {
     // A number beyond any count is a folder's name like another.
     ASSERT_TRUE(QDir().mkpath(folder() + "pupils/pupil-99999999999999999999"));
     EXPECT_EQ(added("Fred").folder, "pupil-2147483650");
+}
+
+// The highest number given is kept in a file; when that file is there but cannot be read or holds
+// no number, any number might have been given, also to a pupil in the trash: the add is refused
+// and says so, and nothing is made.
+TEST_F(RosterTest, ANumberFileThatCannotBeReadRefusesTheAdd) {
+    const QString home = dir.path() + "/home-data";
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("XDG_DATA_HOME", home.toUtf8());
+    added("Boris");
+    ASSERT_FALSE(roster.moveToTrash(added("Clara")).has_value());
+    qunsetenv("XDG_DATA_HOME");
+    const QString numberFile = folder() + "pupils/last-number.txt";
+    ASSERT_EQ(read(numberFile), "3\n");
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* target;  // a link to it in place of the file, when given
+    } damaged[] = {
+        {"garbage", "x\x01y", nullptr},
+        {"empty", "", nullptr},
+        {"a number after garbage", "abc 3\n", nullptr},
+        {"a number beyond any count", "99999999999999999999\n", nullptr},
+        {"zero", "0\n", nullptr},
+        {"longer than a number", QByteArray(40, '7'), nullptr},
+        {"a pipe", "", "pipe"},
+        {"a file whose reading fails", "", "/proc/self/mem"},
+        {"a folder", "", "/"},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        QFile::remove(numberFile);
+        std::optional<PipeInTheWay> pipe;
+        if (d.target == nullptr) {
+            write(numberFile, d.bytes);
+        } else if (std::string(d.target) == "pipe") {
+            pipe.emplace(numberFile);
+            ASSERT_TRUE(pipe->made());
+        } else {
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(d.target), numberFile));
+        }
+        const QStringList before = allFiles();
+        const auto result = roster.add("Dora");
+        const auto* failure = std::get_if<persistence::FileFailure>(&result);
+        ASSERT_NE(failure, nullptr) << "given " << std::get<Pupil>(result).folder.toStdString();
+        EXPECT_EQ(failure->path, numberFile);
+        EXPECT_TRUE(failure->reason.contains("highest pupil number"))
+            << failure->reason.toStdString();
+        EXPECT_EQ(allFiles(), before);
+        pipe.reset();
+    }
+
+    // The number kept and the folders there are: the highest of them goes on.
+    QFile::remove(numberFile);
+    write(numberFile, " 7\n");
+    EXPECT_EQ(added("Dora").folder, "pupil-8");
+    write(numberFile, "5\n");
+    EXPECT_EQ(added("Emil").folder, "pupil-9");
+    EXPECT_EQ(read(numberFile), "9\n");
+}
+
+// A new pupil's folder is made under a hidden name and renamed into place when whole, so a killed
+// add shows no pupil; the clean-up removes what it left, and only that.
+TEST_F(RosterTest, WhatAKilledAddLeftIsNoPupilAndIsCleanedUp) {
+    const Pupil boris = added("Boris");
+    EXPECT_EQ(boris.folder, "pupil-2");
+    const QString pupilsFolder = folder() + "pupils/";
+    EXPECT_EQ(QDir(pupilsFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"last-number.txt", "pupil-2"}));
+    // What a kill after each step of an add leaves.
+    const QStringList left = {".unfinished-pupil-3", ".unfinished-pupil-4", ".unfinished-pupil-5"};
+    ASSERT_TRUE(QDir().mkpath(pupilsFolder + left[0]));
+    write(pupilsFolder + left[1] + "/name.txt.writing", "Cla");
+    write(pupilsFolder + left[2] + "/name.txt", "Clara\n");
+    // Not an add's: a folder that holds more, a link, another hidden name.
+    const QStringList kept = {".unfinished-pupil-6/Save.dat", ".unfinished-pupil-7",
+                              ".unfinished-pupil-8/name.txt/x", ".unfinished-x/name.txt"};
+    write(pupilsFolder + kept[0], "progress");
+    write(pupilsFolder + ".unfinished-pupil-6/name.txt", "Vera\n");
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/elsewhere"));
+    write(dir.path() + "/elsewhere/name.txt", "someone else's\n");
+    ASSERT_TRUE(QFile::link(dir.path() + "/elsewhere", pupilsFolder + kept[1]));
+    write(pupilsFolder + kept[2], "x");
+    write(pupilsFolder + kept[3], "x");
+
+    EXPECT_EQ(roster.pupils().size(), 2u);
+    // The numbers of unfinished folders are passed over.
+    EXPECT_EQ(added("Dora").folder, "pupil-9");
+    roster.removeUnfinishedWrites();
+    for (const QString& name : left) {
+        EXPECT_FALSE(QFileInfo::exists(pupilsFolder + name)) << name.toStdString();
+    }
+    for (const QString& name : kept) {
+        EXPECT_TRUE(QFileInfo::exists(pupilsFolder + name)) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/elsewhere/name.txt"));
+    EXPECT_EQ(roster.pupils().size(), 3u);
 }
 
 // Not a file where a name or the choice should be: a pipe (which nobody writes into), a device
