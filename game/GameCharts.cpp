@@ -109,11 +109,14 @@ void paintMarker(ui::Canvas& canvas, double x, int y, QRgb colour) {
 
 void paintSignedLines(ui::Canvas& canvas, int height, int cw, const LevelScoreTable& scores,
                       int levelsShown) {
+    // A level of no points lies on the bottom edge, inside the chart, where it can be seen.
     const auto heights = [&](bool pupil) {
-        std::vector<int> ys{height};
+        const int lowest = height - (pupil ? kPupilBand : kMarker / 2 + 2);
+        std::vector<int> ys{lowest};
         for (int k = 1; k <= levelsShown; ++k) {
-            ys.push_back(
-                levelChartY(pupil ? scores[k].PupilPoints : scores[k].ProgramPoints, height));
+            ys.push_back(std::min(
+                levelChartY(pupil ? scores[k].PupilPoints : scores[k].ProgramPoints, height),
+                lowest));
         }
         return ys;
     };
@@ -229,9 +232,10 @@ void paintTotalsChart(ui::Canvas& canvas, int width, int height, std::int32_t pr
         // The program's bar striped across, as its line is dashed.
         const double top = height - static_cast<double>(programTotal) * height / kTotalsScale;
         canvas.setStrokeColor(ui::palette().pictureBackground);
-        for (int y = height - 10 - kDash; y > top; y -= kDash + 3) {
-            for (int t = 0; t < 3 && y - t > top; ++t) {
-                canvas.drawLine(QPointF(10, y - t), QPointF(19, y - t));
+        constexpr int kStripe = 3;
+        for (int y = height - 10 - kDash; y > top; y -= kDash + kStripe) {
+            for (int t = 0; t < kStripe && y - t > top; ++t) {
+                canvas.drawLine(QPointF(10, y - t), QPointF(20, y - t));
             }
         }
     }

@@ -52,8 +52,9 @@ std::variant<std::optional<BoundedContent>, FileFailure> readRegularFile(const Q
 // its own. A longer file is damaged: only the records up to this length are read.
 inline constexpr qint64 kLongestErrorFile = 10 * 10 * 256 * Terror::kSize;
 
-// A file whose length holds no whole record (or not all whole records) is moved aside under a
-// name that says it is damaged and when it was found, so that nothing is lost.
+// A file whose length holds no whole record (or not all whole records), or an error file longer
+// than kLongestErrorFile, is moved aside under a name that says it is damaged and when it was
+// found, so that nothing is lost.
 struct SetAside {
     QString originalName;
     QString newName;  // empty when the file could not be moved

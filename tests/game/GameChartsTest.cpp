@@ -177,6 +177,13 @@ TEST(LevelChart, InHighContrastTheLinesDifferInGreyAndInShape) {
     const std::vector<int> marker = runsOf(chart, 56, program);
     ASSERT_FALSE(marker.empty());
     EXPECT_GE(*std::max_element(marker.begin(), marker.end()), 7);
+
+    // A level of no points shows on the bottom edge.
+    game::LevelScoreTable nothing;
+    const ui::Bitmap low = levelChart(nothing, 1);
+    EXPECT_EQ(runsOf(low, 20, pupil), std::vector<int>{6});  // between two dashes
+    EXPECT_EQ(low.pixelAt(20, kHeight - 1), pupil);
+    EXPECT_EQ(runsOf(low, 14, program).size(), 1u);
 }
 
 TEST(TotalsChart, InHighContrastTheProgramsBarIsStripedAndThePupilsLighter) {
@@ -186,10 +193,12 @@ TEST(TotalsChart, InHighContrastTheProgramsBarIsStripedAndThePupilsLighter) {
     const QRgb pupil = chart.pixelAt(35, 300);
     EXPECT_GE(testsupport::contrast(pupil, hc.programme), 1.5);
     EXPECT_EQ(runsOf(chart, 35, pupil), std::vector<int>{440 - 225}) << "the pupil's bar is whole";
-    const std::vector<int> stripes = runsOf(chart, 15, hc.programme);
-    EXPECT_GE(stripes.size(), 10u);
-    for (int stripe : stripes) {
-        EXPECT_LE(stripe, 10);
+    for (int x : {10, 19}) {  // across the whole bar
+        const std::vector<int> stripes = runsOf(chart, x, hc.programme);
+        EXPECT_GE(stripes.size(), 10u) << x;
+        for (int stripe : stripes) {
+            EXPECT_LE(stripe, 10) << x;
+        }
     }
 }
 
