@@ -18,12 +18,14 @@ void chooseOperation(TForm3& form, int operation) {
     // The previous operation is saved before anything changes: if that fails, the window stays
     // on it with its error list, which must not be saved later under the other operation.
     form.SaveProgress(form.Operation, form.ProgressDirty, form.ErrorLogDirty, 1);
+    // The chosen operation's files are taken in before the window turns to it: when they cannot
+    // be read, the window stays on the operation it was on, whose error list is the one in memory.
+    form.LoadProgress(operation);
     form.Operation = operation;
     form.HighlightButtons(static_cast<std::uint8_t>(operation), 0, 1);
     form.Label4.setText(form.uiText(operation == persistence::kMultiplication ? 1 : 2));
     form.Label9.hide();
     form.Label5.hide();
-    form.LoadProgress(form.Operation);
     if (form.Button14.tag() == 1) {
         form.DrawStatistics(form.Operation);
     } else {

@@ -88,6 +88,26 @@ QString damagedProgressMessage(std::uint8_t languageRow, const SetAside& aside) 
         .arg(keptAsideSentence(languageRow, aside));
 }
 
+QString tooLongErrorFileMessage(std::uint8_t languageRow, const SetAside& aside,
+                                std::size_t keptRecords) {
+    if (inEnglish(languageRow)) {
+        return QStringLiteral(
+                   "The file %1 is damaged (%2 bytes, longer than an error file can be): %3. "
+                   "Its first %4 records were kept and will be saved again.")
+            .arg(aside.originalName)
+            .arg(aside.length)
+            .arg(keptAsideSentence(languageRow, aside))
+            .arg(keptRecords);
+    }
+    return QStringLiteral(
+               "Файл %1 повреждён (%2 байт, длиннее, чем может быть файл ошибок): %3. Его первые "
+               "записи (%4) загружены и будут сохранены снова.")
+        .arg(aside.originalName)
+        .arg(aside.length)
+        .arg(keptAsideSentence(languageRow, aside))
+        .arg(keptRecords);
+}
+
 QString damagedErrorFileMessage(std::uint8_t languageRow, const SetAside& aside,
                                 std::size_t wholeRecords) {
     if (inEnglish(languageRow)) {
@@ -147,10 +167,10 @@ std::variant<TForm3::PupilFiles, FileFailure> TForm3::readPupilFiles(const QStri
     return files;
 }
 
+// The files are read whole before anything changes: one that cannot be read leaves the error list
+// and the record as they were, so that no later save writes over a file that was never read.
 void TForm3::LoadProgress(int operation) {
     requireOperation(operation);
-    ErrorLogCount = 0;
-    ErrorLog.clear();
     applyPupilFiles(takeContent(readPupilFiles(DataFolder, operation), LanguageRow), operation);
 }
 
@@ -205,7 +225,10 @@ void TForm3::applyPupilFiles(PupilFiles files, int operation) {
         damaged << damagedProgressMessage(LanguageRow, *progress.damaged);
     }
     if (errors.damaged) {
-        damaged << damagedErrorFileMessage(LanguageRow, *errors.damaged, errors.records.size());
+        damaged << (errors.tooLong ? tooLongErrorFileMessage(LanguageRow, *errors.damaged,
+                                                             errors.records.size())
+                                   : damagedErrorFileMessage(LanguageRow, *errors.damaged,
+                                                             errors.records.size()));
     }
     if (!damaged.isEmpty()) {
         reporter_.report(damaged.join(QLatin1Char('\n')));

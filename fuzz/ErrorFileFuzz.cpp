@@ -1,4 +1,6 @@
 // Arbitrary bytes as an error file, read the way the program reads it.
+#include <algorithm>
+
 #include <QFileInfo>
 
 #include "fuzz/FuzzSupport.h"
@@ -23,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::fail(QStringLiteral("a readable error file was not read"));
     }
 
-    // Every whole record is kept, in order, with all its bytes.
-    if (content->records.size() != static_cast<std::size_t>(bytes.size() / Terror::kSize)) {
+    // Every whole record up to the longest an error file can be is kept, in order, with all its
+    // bytes.
+    const qint64 kept = std::min<qint64>(bytes.size(), kLongestErrorFile);
+    if (content->records.size() != static_cast<std::size_t>(kept / Terror::kSize)) {
         fuzz::fail(QStringLiteral("%1 records from %2 bytes")
                        .arg(content->records.size())
                        .arg(bytes.size()));
@@ -38,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::fail(QStringLiteral("the records do not write back to the bytes they came from"));
     }
 
-    const bool partial = bytes.size() % Terror::kSize != 0;
-    if (content->damaged.has_value() != partial) {
+    const bool damaged = bytes.size() % Terror::kSize != 0 || bytes.size() > kLongestErrorFile;
+    if (content->damaged.has_value() != damaged) {
         fuzz::fail(QStringLiteral("a file of %1 bytes is judged wrongly").arg(bytes.size()));
     }
     if (content->damaged &&

@@ -1,6 +1,9 @@
 #include "game/GameCharts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "app/Form.h"
 #include "ui/Look.h"
@@ -60,6 +63,96 @@ void paintSegment(ui::Canvas& canvas, double x1, double x2, int from, int to, do
     }
 }
 
+// The high-contrast look tells the two sides apart by more than hue, also in a grey print or
+// to a pupil who sees red poorly: the pupil's line is lighter and twice as thick, the program's
+// dashed, with a square at each level's points.
+constexpr int kPupilBand = 6;
+constexpr int kProgramBand = 3;
+constexpr int kDash = 7;
+constexpr int kDashGap = 5;
+constexpr int kMarker = 7;
+
+// The pupil's colour brought half way and more towards white: as light again as the program's.
+QRgb lightPupilColour() {
+    const QRgb hue = ui::palette().pupil;
+    const auto towardsWhite = [](int channel) { return channel + (255 - channel) * 55 / 100; };
+    return qRgb(towardsWhite(qRed(hue)), towardsWhite(qGreen(hue)), towardsWhite(qBlue(hue)));
+}
+
+QRgb pupilColour() {
+    return ui::palette().signs ? lightPupilColour() : ui::palette().pupil;
+}
+
+// Level k's piece of a band `lines` thick: the dashes keep one rhythm from level to level.
+void paintBand(ui::Canvas& canvas, double x1, double x2, int from, int to, int lines, bool dashed) {
+    const auto heightAt = [&](double x) { return from + (to - from) * (x - x1) / (x2 - x1); };
+    const double period = kDash + kDashGap;
+    for (double start = dashed ? std::floor(x1 / period) * period : x1; start < x2;
+         start += dashed ? period : x2 - x1) {
+        const double left = std::max(start, x1);
+        const double right = dashed ? std::min(start + kDash, x2) : x2;
+        if (right <= left) {
+            continue;
+        }
+        for (int t = 0; t < lines; ++t) {
+            canvas.drawLine(QPointF(left, heightAt(left) + t), QPointF(right, heightAt(right) + t));
+        }
+    }
+}
+
+// A square on whole pixels round the middle of a band of three that starts at y.
+void paintMarker(ui::Canvas& canvas, double x, int y, QRgb colour) {
+    canvas.setFillColor(colour);
+    canvas.fillRoundRect(QRectF(std::round(x) - kMarker / 2, y + 1 - kMarker / 2, kMarker, kMarker),
+                         0, 0);
+}
+
+void paintSignedLines(ui::Canvas& canvas, int height, int cw, const LevelScoreTable& scores,
+                      int levelsShown) {
+    // A level of no points lies on the bottom edge, inside the chart, where it can be seen.
+    const auto heights = [&](bool pupil) {
+        const int lowest = height - (pupil ? kPupilBand : kMarker / 2 + 2);
+        std::vector<int> ys{lowest};
+        for (int k = 1; k <= levelsShown; ++k) {
+            ys.push_back(std::min(
+                levelChartY(pupil ? scores[k].PupilPoints : scores[k].ProgramPoints, height),
+                lowest));
+        }
+        return ys;
+    };
+    // The pupil's line first, so that the program's dashes and squares show where they meet.
+    const std::vector<int> pupil = heights(true);
+    canvas.setStrokeColor(lightPupilColour());
+    for (int k = 1; k <= levelsShown; ++k) {
+        const int extra = nearest(std::abs(pupil[k - 1] - pupil[k]) / kPupilSteepness);
+        paintBand(canvas, (k - 1) * cw, k * cw, pupil[k - 1], pupil[k], kPupilBand + extra, false);
+    }
+    const std::vector<int> program = heights(false);
+    canvas.setStrokeColor(ui::palette().programme);
+    for (int k = 1; k <= levelsShown; ++k) {
+        const int extra = nearest(std::abs(program[k - 1] - program[k]) / kProgramSteepness);
+        paintBand(canvas, (k - 1) * cw, k * cw, program[k - 1], program[k], kProgramBand + extra,
+                  true);
+    }
+    for (int k = 1; k <= levelsShown; ++k) {
+        paintMarker(canvas, k * cw, program[k], ui::palette().programme);
+    }
+}
+
+// A short piece of each line before its name in the legend.
+void paintLegendSample(ui::Canvas& canvas, double right, double middle, bool pupil) {
+    const double left = right - 24;
+    if (pupil) {
+        canvas.setStrokeColor(lightPupilColour());
+        paintBand(canvas, left, right, nearest(middle) - kPupilBand / 2,
+                  nearest(middle) - kPupilBand / 2, kPupilBand, false);
+        return;
+    }
+    canvas.setStrokeColor(ui::palette().programme);
+    paintBand(canvas, left, right, nearest(middle) - 1, nearest(middle) - 1, kProgramBand, true);
+    paintMarker(canvas, left + 12, nearest(middle) - 2, ui::palette().programme);
+}
+
 void paintLegend(ui::Canvas& canvas, int width, const LevelChartTexts& texts) {
     using ui::Align;
     drawText(canvas, between(1, 1, width, 35), texts.inLevels, ui::palette().pictureText,
@@ -68,8 +161,14 @@ void paintLegend(ui::Canvas& canvas, int width, const LevelChartTexts& texts) {
              ui::palette().chartScale, kRangeFont, Align::Leading, Align::Center);
     drawText(canvas, between(60, 1, 60 + width, 35), texts.programme, ui::palette().programme,
              kLegendFont, Align::Center, Align::Center);
-    drawText(canvas, between(60, 30, 60 + width, 65), texts.myPoints, ui::palette().pupil,
-             kLegendFont, Align::Center, Align::Center);
+    drawText(canvas, between(60, 30, 60 + width, 65), texts.myPoints, pupilColour(), kLegendFont,
+             Align::Center, Align::Center);
+    if (ui::palette().signs) {
+        const double centre = 60 + width / 2.0;
+        canvas.setFont(kLegendFont);
+        paintLegendSample(canvas, centre - canvas.textWidth(texts.programme) / 2 - 6, 18, false);
+        paintLegendSample(canvas, centre - canvas.textWidth(texts.myPoints) / 2 - 6, 47, true);
+    }
 }
 
 }  // namespace
@@ -85,6 +184,11 @@ void paintLevelChart(ui::Canvas& canvas, int width, int height, const LevelScore
     canvas.clear(ui::palette().levelChartBackground);
     paintLevelGrid(canvas, width, height, cw, ch);
 
+    if (ui::palette().signs) {
+        paintSignedLines(canvas, height, cw, scores, levelsShown);
+        paintLegend(canvas, width, texts);
+        return;
+    }
     int previousProgram = height;
     int previousPupil = height;
     for (int k = 1; k <= levelsShown; ++k) {
@@ -123,12 +227,23 @@ void paintTotalsChart(ui::Canvas& canvas, int width, int height, std::int32_t pr
         }
     };
     bar(10, programTotal, ui::palette().programme);
-    bar(30, pupilTotal, ui::palette().pupil);
+    bar(30, pupilTotal, pupilColour());
+    if (ui::palette().signs) {
+        // The program's bar striped across, as its line is dashed.
+        const double top = height - static_cast<double>(programTotal) * height / kTotalsScale;
+        canvas.setStrokeColor(ui::palette().pictureBackground);
+        constexpr int kStripe = 3;
+        for (int y = height - 10 - kDash; y > top; y -= kDash + kStripe) {
+            for (int t = 0; t < kStripe && y - t > top; ++t) {
+                canvas.drawLine(QPointF(10, y - t), QPointF(20, y - t));
+            }
+        }
+    }
 
     const std::int32_t lead = ui::checkedSub(pupilTotal, programTotal);
     const QString leadText = (lead > 0 ? QStringLiteral("+") : QString()) + QString::number(lead);
     drawText(canvas, between(width - 70, height - 35, width, height), leadText,
-             lead > 0 ? ui::palette().pupil : ui::palette().programme, kLeadFont, Align::Leading,
+             lead > 0 ? pupilColour() : ui::palette().programme, kLeadFont, Align::Leading,
              Align::Leading);
 }
 

@@ -190,27 +190,29 @@ std::array<std::uint8_t, N> recordAt(const QByteArray& bytes, qsizetype offset) 
 }  // namespace
 
 std::variant<ErrorFileContent, FileFailure> readErrorFileInPlace(const QString& path) {
-    auto read = readWholeFile(path, kLongestErrorFile + 1);
+    auto read = readRegularFile(path, kLongestErrorFile);
     if (auto* failure = std::get_if<FileFailure>(&read)) {
         return *failure;
     }
     ErrorFileContent content;
-    const auto& bytes = std::get<std::optional<QByteArray>>(read);
-    if (!bytes) {
+    const auto& file = std::get<std::optional<BoundedContent>>(read);
+    if (!file) {
         return content;
     }
-    if (bytes->size() > kLongestErrorFile) {
-        return FileFailure{path, QStringLiteral("it is longer than an error file can be (more "
-                                                "than %1 bytes)")
-                                     .arg(kLongestErrorFile)};
-    }
-    const qsizetype whole = bytes->size() / Terror::kSize;
+    const QByteArray& bytes = file->bytes;
+    const qsizetype whole = bytes.size() / Terror::kSize;
     content.records.reserve(static_cast<std::size_t>(whole));
     for (qsizetype i = 0; i < whole; ++i) {
-        content.records.push_back(decodeTerror(recordAt<Terror::kSize>(*bytes, i * Terror::kSize)));
+        content.records.push_back(decodeTerror(recordAt<Terror::kSize>(bytes, i * Terror::kSize)));
     }
-    if (bytes->size() % Terror::kSize != 0) {
-        content.damaged = SetAside{QFileInfo(path).fileName(), {}, bytes->size()};
+    if (file->more) {
+        // Only the length is looked at beyond the limit; the file may still be growing.
+        content.tooLong = true;
+        const QFileInfo info(path);
+        content.damaged =
+            SetAside{info.fileName(), {}, std::max(info.size(), kLongestErrorFile + 1)};
+    } else if (bytes.size() % Terror::kSize != 0) {
+        content.damaged = SetAside{QFileInfo(path).fileName(), {}, bytes.size()};
     }
     return content;
 }

@@ -49,11 +49,12 @@ std::variant<std::optional<BoundedContent>, FileFailure> readRegularFile(const Q
                                                                          qint64 limit);
 
 // The most an error file can hold: every wrong answer the tables can be given is a record of
-// its own. A longer file is no error file and is not read.
+// its own. A longer file is damaged: only the records up to this length are read.
 inline constexpr qint64 kLongestErrorFile = 10 * 10 * 256 * Terror::kSize;
 
-// A file whose length holds no whole record (or not all whole records) is moved aside under a
-// name that says it is damaged and when it was found, so that nothing is lost.
+// A file whose length holds no whole record (or not all whole records), or an error file longer
+// than kLongestErrorFile, is moved aside under a name that says it is damaged and when it was
+// found, so that nothing is lost.
 struct SetAside {
     QString originalName;
     QString newName;  // empty when the file could not be moved
@@ -62,7 +63,8 @@ struct SetAside {
 
 struct ErrorFileContent {
     std::vector<Terror> records;      // the whole records, in file order
-    std::optional<SetAside> damaged;  // set when the length was not a multiple of 12
+    std::optional<SetAside> damaged;  // set when the length was not a multiple of 12, or too long
+    bool tooLong = false;             // longer than kLongestErrorFile: the records are its first
 };
 
 struct ProgressFileContent {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,7 +7,9 @@
 #include <QFileInfo>
 
 #include "persistence/ProgressFiles.h"
+#include "pupils/Roster.h"
 #include "tests/support/FormFixture.h"
+#include "tests/support/ScriptedNamePrompt.h"
 #include "tests/trainer/RunTestSupport.h"
 
 namespace {
@@ -63,6 +67,18 @@ class ProgressStorage : public FormFixture {
     void mendDataFolder() {
         ASSERT_TRUE(QFile::remove(folder_.path() + "/Kestrova"));
         ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    }
+
+    // A pipe in the file's place: the program refuses to read it, as it refuses a file it has no
+    // permission for (which root, running the tests, would read all the same).
+    void putPipeAt(const QString& name) {
+        QDir().mkpath(dataFolder());
+        ASSERT_EQ(::mkfifo(QFile::encodeName(dataFile(name)).constData(), 0644), 0);
+    }
+    bool isPipe(const QString& name) const {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(dataFile(name)).constData(), &status) == 0 &&
+               S_ISFIFO(status.st_mode);
     }
 };
 
@@ -177,6 +193,106 @@ TEST_F(ProgressStorage, ASaveThatCannotBeWrittenReportsAndKeepsEverythingForTheN
     EXPECT_EQ(readDataFile("save2.dat"), bytesOf(terror(5, 6, 31)));
     EXPECT_EQ(savedRecord().TimeSetting, 3);
     EXPECT_EQ(f.Operation, 3);
+}
+
+// The other operation's file cannot be read: the window stays on the operation it was on, with
+// its errors, and nothing is ever written over the file that was not read.
+TEST_F(ProgressStorage, AnOperationWhoseErrorFileCannotBeReadIsNotChosenNorItsFileWritten) {
+    const QByteArray multiplication = bytesOf(terror(7, 8, 54)) + bytesOf(terror(3, 3, 10));
+    writeDataFile("save2.dat", multiplication);
+    putPipeAt("save3.dat");
+    TForm3& f = start();
+
+    EXPECT_FALSE(f.dispatch([&f] { f.Button11Click(); }));
+
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(reporter.messages[0].contains(dataFile("save3.dat")));
+    EXPECT_EQ(f.Operation, 2);
+    EXPECT_TRUE(f.Button10.selected());
+    EXPECT_FALSE(f.Button11.selected());
+    EXPECT_EQ(f.Label4.text(), QString::fromUtf8("Умножение"));
+    ASSERT_EQ(f.ErrorLogCount, 2) << "multiplication's errors stay in memory";
+
+    // A run with wrong answers, then the close: the new errors go after multiplication's own.
+    f.TrackBar2.setValue(10);
+    f.Button12.click();
+    while (f.Button12.tag() == 1) {
+        press(f, wrongAnswer(f));
+    }
+    f.FormClose();
+
+    EXPECT_TRUE(isPipe("save3.dat")) << "division's file was written over";
+    const QByteArray saved = readDataFile("save2.dat");
+    EXPECT_TRUE(saved.startsWith(multiplication));
+    EXPECT_GT(saved.size(), multiplication.size());
+}
+
+// A start on an error file that cannot be read ends with a message and writes nothing.
+TEST_F(ProgressStorage, AStartOnAnUnreadableErrorFileWritesNothing) {
+    putPipeAt("save2.dat");
+
+    EXPECT_FALSE(form().dispatch([this] { form().FormCreate(); }));
+
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(reporter.messages[0].contains(dataFile("save2.dat")));
+    EXPECT_TRUE(isPipe("save2.dat"));
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"save2.dat"});
+}
+
+// An error file longer than any can be is damaged like any other: moved aside whole, its first
+// records kept and saved again, the pupil told; at the start, for the other operation and for
+// another pupil.
+TEST_F(ProgressStorage, AnOverlongErrorFileIsKeptAsideAndItsFirstRecordsKept) {
+    QByteArray longest;
+    for (qint64 i = 0; i < persistence::kLongestErrorFile / Terror::kSize; ++i) {
+        longest += bytesOf(terror(static_cast<std::uint8_t>(i % 9 + 2),
+                                  static_cast<std::uint8_t>(i / 9 % 10 + 1),
+                                  static_cast<std::uint8_t>(i / 90 % 256)));
+    }
+    const QByteArray overlong = longest + bytesOf(terror(4, 4, 4));
+    pupils::Roster roster(dataFolder(), QStringLiteral("Anna"));
+    const auto boris = roster.add(QStringLiteral("Boris"));
+    ASSERT_TRUE(std::holds_alternative<pupils::Pupil>(boris));
+    const QString borisFolder = roster.folderOf(std::get<pupils::Pupil>(boris));
+    const auto writeOverlong = [&overlong](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(overlong), overlong.size());
+    };
+    writeOverlong(dataFile("save2.dat"));
+    writeOverlong(dataFile("save3.dat"));
+    writeOverlong(persistence::errorFilePath(borisFolder, 2));
+    const QString aside = ".damaged-20251209-120000";
+
+    const auto expectKeptAside = [&](const QString& path) {
+        SCOPED_TRACE(path.toStdString());
+        TForm3& f = form();
+        EXPECT_EQ(f.ErrorLogCount, longest.size() / Terror::kSize);
+        EXPECT_EQ(f.ErrorLogDirty, 1);
+        ASSERT_FALSE(reporter.messages.isEmpty());
+        EXPECT_TRUE(reporter.messages.back().contains(QFileInfo(path).fileName() + aside))
+            << reporter.messages.back().toStdString();
+        QFile kept(path + aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), overlong);
+        f.SaveProgress(f.Operation, 0, f.ErrorLogDirty, 0);
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), longest);
+    };
+
+    TForm3& f = start();
+    expectKeptAside(dataFile("save2.dat"));
+    EXPECT_TRUE(f.dispatch([&f] { f.Button11Click(); }));
+    EXPECT_EQ(f.Operation, 3);
+    expectKeptAside(dataFile("save3.dat"));
+    ScriptedNamePrompt prompt;
+    f.attachPupils(roster, roster.pupils().front(), prompt);
+    EXPECT_TRUE(f.dispatch([&] { f.SwitchToPupil(std::get<pupils::Pupil>(boris)); }));
+    EXPECT_EQ(f.currentPupil(), std::get<pupils::Pupil>(boris));
+    expectKeptAside(persistence::errorFilePath(borisFolder, 2));
+    EXPECT_EQ(reporter.messages.size(), 3);
 }
 
 TEST_F(ProgressStorage, AResetThatCannotBeWrittenLeavesTheStatisticsAsTheyWere) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include <QRect>
 
 #include "game/GameCharts.h"
+#include "tests/support/Contrast.h"
+#include "ui/Look.h"
 
 namespace {
 
@@ -103,6 +106,100 @@ TEST(LevelChart, ALevelInWhichTheProgramFoundNothingIsStillDrawn) {
     EXPECT_FALSE(rowsOf(chart, 14, kDeepSkyBlue).empty());
     EXPECT_FALSE(rowsOf(chart, 42, kDeepSkyBlue).empty());
     EXPECT_FALSE(rowsOf(chart, 42, kTomato).empty());
+}
+
+// The high-contrast look for one test.
+struct HighContrast {
+    HighContrast() { ui::setCurrentLook(ui::Look::HighContrast); }
+    ~HighContrast() { ui::setCurrentLook(ui::Look::Default); }
+};
+
+// The lengths of the runs of a colour in one column of pixels, top to bottom.
+std::vector<int> runsOf(const ui::Bitmap& b, int x, QRgb colour) {
+    std::vector<int> runs;
+    int run = 0;
+    for (int y = 0; y <= b.height(); ++y) {
+        if (y < b.height() && b.pixelAt(x, y) == colour) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    return runs;
+}
+
+// In the high-contrast look the two lines differ by more than hue: in grey, as a print or a
+// pupil who sees red poorly has them, and in shape, the pupil's thicker and whole, the program's
+// dashed with a square at each level's points.
+TEST(LevelChart, InHighContrastTheLinesDifferInGreyAndInShape) {
+    const HighContrast look;
+    const ui::Palette& hc = ui::palette(ui::Look::HighContrast);
+    game::LevelScoreTable scores;
+    scores[1] = {200, 610};
+    scores[2] = {200, 610};  // level 2 (x 28..56): both lines level, the program's at 360
+    const ui::Bitmap chart = levelChart(scores, 2);
+
+    // The pupil's line in a column of level 2 where it crosses nothing else.
+    std::map<QRgb, int> seen;
+    for (int y = 100; y < 300; ++y) {
+        ++seen[chart.pixelAt(40, y)];
+    }
+    seen.erase(kBlack);
+    seen.erase(hc.chartGridLine);
+    ASSERT_EQ(seen.size(), 1u) << "one colour is the pupil's line";
+    const QRgb pupil = seen.begin()->first;
+    const QRgb program = hc.programme;
+
+    EXPECT_GE(testsupport::contrast(pupil, program), 1.5) << "the same grey";
+    for (QRgb line : {pupil, program}) {
+        EXPECT_GE(testsupport::contrast(line, kBlack), 3);
+    }
+
+    int dashes = 0;
+    int gaps = 0;
+    for (int x = 32; x <= 52; ++x) {  // clear of level 1's square
+        const std::vector<int> pupilRuns = runsOf(chart, x, pupil);
+        ASSERT_EQ(pupilRuns.size(), 1u) << x;
+        EXPECT_GE(pupilRuns[0], 6) << x;
+        const std::vector<int> programRuns = runsOf(chart, x, program);
+        EXPECT_LE(programRuns.size(), 1u) << x;
+        if (programRuns.empty()) {
+            ++gaps;
+        } else {
+            ++dashes;
+            EXPECT_LT(programRuns[0], pupilRuns[0]) << x;
+        }
+    }
+    EXPECT_GE(dashes, 8);
+    EXPECT_GE(gaps, 6);
+    // The square at level 2's points stands out of the program's band above and below.
+    const std::vector<int> marker = runsOf(chart, 56, program);
+    ASSERT_FALSE(marker.empty());
+    EXPECT_GE(*std::max_element(marker.begin(), marker.end()), 7);
+
+    // A level of no points shows on the bottom edge.
+    game::LevelScoreTable nothing;
+    const ui::Bitmap low = levelChart(nothing, 1);
+    EXPECT_EQ(runsOf(low, 20, pupil), std::vector<int>{6});  // between two dashes
+    EXPECT_EQ(low.pixelAt(20, kHeight - 1), pupil);
+    EXPECT_EQ(runsOf(low, 14, program).size(), 1u);
+}
+
+TEST(TotalsChart, InHighContrastTheProgramsBarIsStripedAndThePupilsLighter) {
+    const HighContrast look;
+    const ui::Palette& hc = ui::palette(ui::Look::HighContrast);
+    const ui::Bitmap chart = totalsChart(4000, 4000);  // both bars up to 225
+    const QRgb pupil = chart.pixelAt(35, 300);
+    EXPECT_GE(testsupport::contrast(pupil, hc.programme), 1.5);
+    EXPECT_EQ(runsOf(chart, 35, pupil), std::vector<int>{440 - 225}) << "the pupil's bar is whole";
+    for (int x : {10, 19}) {  // across the whole bar
+        const std::vector<int> stripes = runsOf(chart, x, hc.programme);
+        EXPECT_GE(stripes.size(), 10u) << x;
+        for (int stripe : stripes) {
+            EXPECT_LE(stripe, 10) << x;
+        }
+    }
 }
 
 TEST(TotalsChart, BarsRiseFromTheBaseLineByTheTotals) {

@@ -226,7 +226,8 @@ TEST_F(ProgressFiles, WhatIsNotARegularFileIsAFailureToldAtOnce) {
 }
 
 // A file is read no further than a valid one can reach: Save.dat's one record of a huge file,
-// and an error file longer than any the tables can fill is refused without reading it whole.
+// and of an error file longer than any the tables can fill the records up to that length, the
+// file being damaged.
 TEST_F(ProgressFiles, NoMoreIsReadThanAValidFileHolds) {
     QByteArray record(ProgressRecord::kSize, '\0');
     record[640] = static_cast<char>(kLanguageCodeBritishForTest);
@@ -244,7 +245,7 @@ TEST_F(ProgressFiles, NoMoreIsReadThanAValidFileHolds) {
     EXPECT_EQ(std::get<ProgressFileContent>(progress).record->LanguageCode,
               kLanguageCodeBritishForTest);
 
-    // The longest error file there can be reads whole; one byte more is no error file.
+    // The longest error file there can be reads whole; one byte more is damaged.
     QByteArray longest;
     while (longest.size() < kLongestErrorFile) {
         longest += terrorBytes(2, 3, 7);
@@ -260,11 +261,27 @@ TEST_F(ProgressFiles, NoMoreIsReadThanAValidFileHolds) {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.resize(qint64{2} << 30));
     }
+    const auto expectFirstRecordsOfDamaged =
+        [&](const std::variant<ErrorFileContent, FileFailure>& read) {
+            ASSERT_TRUE(std::holds_alternative<ErrorFileContent>(read));
+            const ErrorFileContent& content = std::get<ErrorFileContent>(read);
+            EXPECT_EQ(content.records, std::get<ErrorFileContent>(whole).records);
+            EXPECT_TRUE(content.tooLong);
+            ASSERT_TRUE(content.damaged.has_value());
+            EXPECT_EQ(content.damaged->originalName, "save2.dat");
+            EXPECT_EQ(content.damaged->length, qint64{2} << 30);
+        };
     std::variant<ErrorFileContent, FileFailure> errors;
+    EXPECT_LT(millisecondsOf([&] { errors = readErrorFileInPlace(path("save2.dat")); }), 1000);
+    expectFirstRecordsOfDamaged(errors);
+    EXPECT_EQ(QFileInfo(path("save2.dat")).size(), qint64{2} << 30) << "read in place, it stays";
+
     EXPECT_LT(millisecondsOf([&] { errors = readErrorFile(path("save2.dat"), kMoment); }), 1000);
-    ASSERT_TRUE(std::holds_alternative<FileFailure>(errors));
-    EXPECT_TRUE(std::get<FileFailure>(errors).reason.contains("longer"));
-    EXPECT_EQ(QFileInfo(path("save2.dat")).size(), qint64{2} << 30) << "the file stays as it is";
+    expectFirstRecordsOfDamaged(errors);
+    const QString aside = std::get<ErrorFileContent>(errors).damaged->newName;
+    EXPECT_EQ(aside, "save2.dat.damaged-20251209-120000");
+    EXPECT_FALSE(QFileInfo::exists(path("save2.dat")));
+    EXPECT_EQ(QFileInfo(path(aside)).size(), qint64{2} << 30) << "moved aside whole";
 }
 
 }  // namespace
