@@ -24,15 +24,17 @@ constexpr SessionLock::Timing kCommandTiming = {std::chrono::seconds(5), std::ch
 
 // Who holds a lock, for a message: the process named in it, or the file when it names none.
 QString holderInWords(const QString& holder, const QString& lockFile) {
-    return holder.isEmpty() ? QStringLiteral("its lock file %1 is renewed by a holder it does not "
-                                             "name, or is taken over once untouched for a while")
+    return holder.isEmpty() ? QStringLiteral(
+                                  "its lock file %1 is renewed by a holder it does not "
+                                  "name, or is taken over once untouched for a while")
                                   .arg(lockFile)
                             : holder;
 }
 
 QString anotherUsersLock(const QString& lockFile, const QString& user) {
-    return QStringLiteral("The lock file %1 belongs to another user (%2) and is left alone. "
-                          "Please ask them or the administrator to remove it.")
+    return QStringLiteral(
+               "The lock file %1 belongs to another user (%2) and is left alone. "
+               "Please ask them or the administrator to remove it.")
         .arg(lockFile, user);
 }
 
@@ -152,12 +154,13 @@ std::optional<QString> namedDataFolderProblem(const QString& folder) {
     }
     // A folder with none of the program's files is a new data folder only where they can be
     // made; anything else (a mistyped system folder) says so rather than list a pupil.
-    const QByteArray probe = QFile::encodeName(data + QStringLiteral(".kestrova-probe-") +
-                                               QString::number(::getpid()));
+    const QByteArray probe =
+        QFile::encodeName(data + QStringLiteral(".kestrova-probe-") + QString::number(::getpid()));
     const int made = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (made < 0) {
-        return QStringLiteral("%1 holds no pupils' files and nothing can be written there: it is "
-                              "no data folder of the program (%2).")
+        return QStringLiteral(
+                   "%1 holds no pupils' files and nothing can be written there: it is "
+                   "no data folder of the program (%2).")
             .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
     }
     ::close(made);

@@ -38,7 +38,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // through a link.
 std::optional<QByteArray> readSmallFile(const QByteArray& path, qsizetype limit,
                                         const struct stat* expected = nullptr) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
@@ -51,7 +52,8 @@ std::optional<QByteArray> readSmallFile(const QByteArray& path, qsizetype limit,
     QByteArray bytes(limit + 1, Qt::Uninitialized);
     qsizetype length = 0;
     while (length < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + length, static_cast<size_t>(bytes.size() - length));
+        const ssize_t got =
+            ::read(fd, bytes.data() + length, static_cast<size_t>(bytes.size() - length));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -222,9 +224,9 @@ SessionLock::State SessionLock::attempt() {
     const Holder self = thisProcess();
     const QByteArray content = contentOf(self);
     struct stat now {};
-    const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) ==
-                             content.size() &&
-                         ::fstat(fd, &now) == 0;
+    const bool written =
+        ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size() &&
+        ::fstat(fd, &now) == 0;
     const int writeError = errno;
     ::close(fd);
     State result = State::HeldByOther;
@@ -250,8 +252,8 @@ SessionLock::State SessionLock::attempt() {
         if (linkError == EPERM || linkError == ENOSYS || linkError == EOPNOTSUPP) {
             // A file system without links (a memory stick's FAT): the lock is made in place, and
             // is seen empty for a moment, which counts as held.
-            const int made =
-                ::open(lock.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            const int made = ::open(lock.constData(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
             if (made >= 0) {
                 struct stat file {};
                 const bool whole = ::write(made, content.constData(),

@@ -34,9 +34,9 @@ class SessionLock {
     enum class State {
         Unlocked,
         Held,
-        HeldByOther,         // a live holder, or a lock renewed lately that cannot be checked
-        HeldByAnotherUser,   // the lock file is another user's: it is left as it is
-        Failed,              // no lock could be made, e.g. in a folder that cannot be written to
+        HeldByOther,        // a live holder, or a lock renewed lately that cannot be checked
+        HeldByAnotherUser,  // the lock file is another user's: it is left as it is
+        Failed,             // no lock could be made, e.g. in a folder that cannot be written to
     };
 
     SessionLock(QString path, Timing timing);

@@ -19,7 +19,7 @@ extern const ui::CheckedArray<const char*, 0, 2> AmericanText;
 enum FileMessage {
     kMessageNoDataLocation = 0,  // the system names no folder for application data
     kMessageCannotCreateDataFolder = 1,
-    kMessageAlreadyOpen = 2,  // a second copy was started for the same data folder
+    kMessageAlreadyOpen = 2,        // a second copy was started for the same data folder
     kMessageLockOfAnotherUser = 3,  // %1 the data folder's lock file, %2 the user it belongs to
 };
 using FileMessageRow = ui::CheckedArray<const char*, 0, 3>;

@@ -399,15 +399,18 @@ class SessionReporter : public ui::ErrorReporter {
         if (ending_) {
             print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + message +
                               QLatin1Char('\n'));
+            failedAtTheEnd_ = true;
         } else {
             window_.report(message);
         }
     }
     void sessionEnds() { ending_ = true; }
+    bool failedAtTheEnd() const { return failedAtTheEnd_; }
 
   private:
     ui::ErrorReporter& window_;
     bool ending_ = false;
+    bool failedAtTheEnd_ = false;
 };
 
 // What a close keeps is kept also when the session ends without the close button: at the
@@ -429,13 +432,14 @@ class EndOfSession {
             QObject::connect(terminateNotifier_.get(), &QSocketNotifier::activated, &window,
                              [this, &window, &reporter] {
                                  char byte = 0;
-                                 [[maybe_unused]] const auto read = ::read(signalPipe_[1], &byte, 1);
+                                 [[maybe_unused]] const auto read =
+                                     ::read(signalPipe_[1], &byte, 1);
                                  terminateNotifier_->setEnabled(false);
                                  // As the close button, with a failure told on the standard
                                  // error; a message box still open ends too.
                                  reporter.sessionEnds();
                                  window.close();
-                                 QCoreApplication::exit(0);
+                                 QCoreApplication::exit(reporter.failedAtTheEnd() ? 1 : 0);
                              });
             struct sigaction action {};
             action.sa_handler = [](int) {
@@ -447,7 +451,13 @@ class EndOfSession {
             sigemptyset(&action.sa_mask);
             action.sa_flags = SA_RESTART;
             for (const int signal : kSignals) {
-                ::sigaction(signal, &action, nullptr);
+                // Started to outlive its terminal (nohup, or in the background of a script),
+                // the program keeps ignoring what it was told to ignore.
+                struct sigaction inherited {};
+                if (signal == SIGTERM || ::sigaction(signal, nullptr, &inherited) != 0 ||
+                    inherited.sa_handler != SIG_IGN) {
+                    ::sigaction(signal, &action, nullptr);
+                }
             }
         }
         form_ = &form;
@@ -462,7 +472,10 @@ class EndOfSession {
     ~EndOfSession() {
         form_ = nullptr;
         for (const int signal : kSignals) {
-            ::signal(signal, SIG_DFL);
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+                ::signal(signal, SIG_DFL);
+            }
         }
     }
     EndOfSession(const EndOfSession&) = delete;

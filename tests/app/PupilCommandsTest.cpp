@@ -84,10 +84,8 @@ TEST_F(PupilCommands, EachChangeRefusesWhileTheProgramIsOpenAndTheListReads) {
     ASSERT_EQ(run(Kind::Add, {"Boris"}).status, 0);
     const SingleInstance open(folder());
     ASSERT_FALSE(open.anotherCopyRuns());
-    for (const auto& [kind, names] :
-         std::vector<std::pair<Kind, QStringList>>{{Kind::Add, {"Clara"}},
-                                                   {Kind::Rename, {"Boris", "Bob"}},
-                                                   {Kind::Remove, {"Boris"}}}) {
+    for (const auto& [kind, names] : std::vector<std::pair<Kind, QStringList>>{
+             {Kind::Add, {"Clara"}}, {Kind::Rename, {"Boris", "Bob"}}, {Kind::Remove, {"Boris"}}}) {
         const CommandOutcome outcome = run(kind, names);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_TRUE(outcome.err.contains("is open")) << outcome.err.toStdString();
@@ -123,9 +121,9 @@ TEST_F(PupilCommands, ALockLeftBehindHoldsTheCommandsUpForAWhileOnly) {
         ::clock_gettime(CLOCK_REALTIME, &times[0]);
         times[0].tv_sec -= seconds;
         times[1] = times[0];
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), times,
-                              AT_SYMLINK_NOFOLLOW),
-                  0);
+        ASSERT_EQ(
+            ::utimensat(AT_FDCWD, QFile::encodeName(lock).constData(), times, AT_SYMLINK_NOFOLLOW),
+            0);
     };
     int added = 0;
     for (const char* kind : {"empty", "another computer's", "link to Save.dat"}) {
@@ -164,7 +162,8 @@ TEST_F(PupilCommands, AFolderNamedThatIsNoDataFolderIsSaidToBeSo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         const auto problem = namedDataFolderProblem(c.folder);
-        EXPECT_EQ(problem.value_or("").contains(c.said), true) << problem.value_or("").toStdString();
+        EXPECT_EQ(problem.value_or("").contains(c.said), true)
+            << problem.value_or("").toStdString();
         EXPECT_EQ(problem.has_value(), *c.said != '\0');
     }
     EXPECT_TRUE(QDir(empty).isEmpty()) << "nothing is left in a folder looked at";

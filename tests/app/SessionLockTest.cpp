@@ -52,9 +52,9 @@ class SessionLockTest : public ::testing::Test {
         return found.st_mtim;
     }
     QStringList files() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                              QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
     QTemporaryDir dir;
@@ -80,8 +80,8 @@ TEST_F(SessionLockTest, ALockLeftBehindIsTakenOverAndOneThatMayBeLiveIsNot) {
          60, State::HeldByOther},
         {"another computer's, not renewed for three minutes", Plant::File,
          "4242\nkestrova\nanother-pc\n", 180, State::Held},
-        {"another computer's, dated ten minutes ahead", Plant::File,
-         "4242\nkestrova\nanother-pc\n", -600, State::Held},
+        {"another computer's, dated ten minutes ahead", Plant::File, "4242\nkestrova\nanother-pc\n",
+         -600, State::Held},
         {"a process of this computer that has ended", Plant::File,
          "2147483000\nkestrova\n" + host + "\n", 0, State::Held},
         {"this process's id, but a process started at another time", Plant::File,
@@ -91,8 +91,7 @@ TEST_F(SessionLockTest, ALockLeftBehindIsTakenOverAndOneThatMayBeLiveIsNot) {
         {"a lock far too long to be one", Plant::File, QByteArray(100000, '\n'), 600, State::Held},
         {"a pipe, just made", Plant::Pipe, {}, 0, State::HeldByOther},
         {"a pipe, ten minutes old", Plant::Pipe, {}, 600, State::Held},
-        {"a link to an endless device, just made", Plant::Link, "/dev/zero", 0,
-         State::HeldByOther},
+        {"a link to an endless device, just made", Plant::Link, "/dev/zero", 0, State::HeldByOther},
         {"a link to an endless device, ten minutes old", Plant::Link, "/dev/zero", 600,
          State::Held},
         {"a link to Save.dat, just made", Plant::Link, "Save.dat", 0, State::HeldByOther},

@@ -44,9 +44,9 @@ class SingleInstanceTest : public ::testing::Test {
         ::clock_gettime(CLOCK_REALTIME, &times[0]);
         times[0].tv_sec -= 600;
         times[1] = times[0];
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times,
-                              AT_SYMLINK_NOFOLLOW),
-                  0);
+        ASSERT_EQ(
+            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW),
+            0);
     }
     QStringList files() const {
         return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -155,7 +155,8 @@ TEST_F(SingleInstanceTest, ALockOfAnotherUserIsLeftAloneAndNamed) {
 
     EXPECT_TRUE(instance.lockOfAnotherUser());
     EXPECT_FALSE(instance.anotherCopyRuns());
-    EXPECT_TRUE(instance.refusalMessage().contains("4242")) << instance.refusalMessage().toStdString();
+    EXPECT_TRUE(instance.refusalMessage().contains("4242"))
+        << instance.refusalMessage().toStdString();
     EXPECT_EQ(QFileInfo(lockPath()).ownerId(), 4242u);
 }
 
@@ -221,7 +222,8 @@ TEST_F(SingleInstanceTest, TheSecondCopyTellsThePupilInTheStoredLanguage) {
     ASSERT_EQ(borisSave.write(british), british.size());
     borisSave.close();
     const SingleInstance second(folder());
-    EXPECT_TRUE(second.refusalMessage().startsWith(english)) << second.refusalMessage().toStdString();
+    EXPECT_TRUE(second.refusalMessage().startsWith(english))
+        << second.refusalMessage().toStdString();
 }
 
 }  // namespace
