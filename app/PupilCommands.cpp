@@ -22,13 +22,17 @@ constexpr std::chrono::milliseconds kCommandWait = std::chrono::seconds(5);
 // has not been renewed for half a minute was left behind.
 constexpr SessionLock::Timing kCommandTiming = {std::chrono::seconds(5), std::chrono::seconds(30)};
 
-// Who holds a lock, for a message: the process named in it, or the file when it names none.
-QString holderInWords(const QString& holder, const QString& lockFile) {
-    return holder.isEmpty() ? QStringLiteral(
-                                  "its lock file %1 is renewed by a holder it does not "
-                                  "name, or is taken over once untouched for a while")
-                                  .arg(lockFile)
-                            : holder;
+// Who holds a lock, for a message: the process named in it, or what becomes of a lock that names
+// none.
+QString holderInWords(const QString& holder, const QString& lockFile, SessionLock::Timing timing) {
+    if (!holder.isEmpty()) {
+        return holder;
+    }
+    return QStringLiteral(
+               "its lock file %1 names no holder; it is taken over once it has been "
+               "left untouched for %2 seconds")
+        .arg(lockFile)
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(timing.staleAfter).count());
 }
 
 QString anotherUsersLock(const QString& lockFile, const QString& user) {
@@ -184,7 +188,8 @@ CommandOutcome runPupilCommand(const PupilCommand& command, const QString& dataF
             return failed(
                 QStringLiteral("Another pupils' command is running on %1 (%2). Please try again "
                                "in a moment.")
-                    .arg(roster.dataFolder(), holderInWords(turn.holder(), turn.path())));
+                    .arg(roster.dataFolder(),
+                         holderInWords(turn.holder(), turn.path(), kCommandTiming)));
         case SessionLock::State::HeldByAnotherUser:
             return failed(anotherUsersLock(turn.path(), turn.holder()));
         default:
@@ -196,7 +201,8 @@ CommandOutcome runPupilCommand(const PupilCommand& command, const QString& dataF
                           .arg(roster.dataFolder(),
                                holderInWords(instance.holder(),
                                              roster.dataFolder() +
-                                                 QLatin1String(SingleInstance::kLockFileName))));
+                                                 QLatin1String(SingleInstance::kLockFileName),
+                                             SingleInstance::kTiming)));
     }
     if (instance.lockOfAnotherUser()) {
         return failed(anotherUsersLock(

@@ -31,6 +31,6 @@ CommandOutcome runPupilCommand(const PupilCommand& command, const QString& dataF
 
 // Why the pupils' commands cannot work on a folder named on the command line: it is missing,
 // cannot be reached or read, or holds none of the program's files and cannot be written to (a
-// fresh, empty folder that can be is a new data folder). A file of the probe's made there goes
-// at once; a folder with the program's files is not written to.
+// fresh, empty folder that can be is a new data folder). Whether it can be is tried with a file
+// that is removed at once; a folder with the program's files is not written to.
 std::optional<QString> namedDataFolderProblem(const QString& folder);

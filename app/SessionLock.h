@@ -12,7 +12,7 @@
 // time, also across computers that share the folder on a server but no file lock and no clock.
 //
 // The lock names its holder: process id, program, computer, the computer's machine and boot ids
-// and the process's start time, one a line (the first three as Qt's lock files have them). It is
+// and the process's start time, one a line (the first five as Qt's own lock files have them). It is
 // written whole into a file of its own and then linked into place, so a lock is never seen half
 // written, and its holder renews it (touches its time) while it holds it.
 //
