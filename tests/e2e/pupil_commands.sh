@@ -100,8 +100,10 @@ for lock in kestrova.lock kestrova-command.lock; do
         out=$(kestrova --data "$usb" --add-pupil "Left $n" 2>&1) ||
             fail "--add-pupil with $lock as $kind: $out"
         [ ! -e "$usb/$lock" ] && [ ! -L "$usb/$lock" ] || fail "$lock stayed after the command"
-        listed=$(kestrova --list-pupils --data "$usb") || fail "--list-pupils after $lock as $kind"
-        grep -qx "Left $n" <<<"$listed" || fail "the pupil added past $lock as $kind is not listed"
+        listed=$(kestrova --list-pupils --data "$usb") ||
+            fail "--list-pupils after $lock as $kind"
+        grep -qx "Left $n" <<<"$listed" ||
+            fail "the pupil added past $lock as $kind is not listed"
     done
 done
 [ "$(md5sum <"$usb/Save.dat")" = "$saved" ] || fail "Save.dat changed through a link to it"

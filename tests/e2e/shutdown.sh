@@ -91,15 +91,18 @@ stopped_run
 socket=$(echo "$XDG_RUNTIME_DIR"/kestrova-*.call)
 [ -S "$socket" ] || fail "the running copy has no socket: $socket"
 kill -STOP "$program_pid"
-python3 -c 'import socket, sys; s = socket.socket(socket.AF_UNIX); s.connect(sys.argv[1]); s.close()' \
-    "$socket"
+python3 -c 'import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.connect(sys.argv[1])
+s.close()' "$socket"
 kill -CONT "$program_pid"
 sleep 1
 kill -0 "$program_pid" 2>/dev/null || fail "a caller that went away ended the program"
 xdotool mousemove 1239 690 click 1
 wait_for_exit "$program_pid" || fail "the program did not end after the close button"
 program_pid=""
-[ "$exit_status" -eq 0 ] || fail "the program ended with status $exit_status after the close button"
+[ "$exit_status" -eq 0 ] ||
+    fail "the program ended with status $exit_status after the close button"
 expect_answers "the close after a caller went away"
 
 # The terminal's hang-up, Ctrl+C and Ctrl+\. Started with job control, as from a terminal: in the
@@ -121,10 +124,12 @@ start_program "$program"
 mkdir "$folder/Save.dat.writing"
 stopped_run
 kill -TERM "$program_pid"
-wait_for_exit "$program_pid" || fail "the program waited at SIGTERM for a message to be confirmed"
+wait_for_exit "$program_pid" ||
+    fail "the program waited at SIGTERM for a message to be confirmed"
 program_pid=""
 [ "$exit_status" -eq 1 ] || fail "a failed save at SIGTERM ended with status $exit_status"
-grep -q "Save.dat" "$work/program.log" || fail "the failed save was not told on the standard error"
+grep -q "Save.dat" "$work/program.log" ||
+    fail "the failed save was not told on the standard error"
 rmdir "$folder/Save.dat.writing"
 [ "$(answers_of_two)" -eq "$expected" ] || fail "Save.dat changed although its save failed"
 
