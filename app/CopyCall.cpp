@@ -80,11 +80,13 @@ CopyCall::~CopyCall() {
 }
 
 void CopyCall::answer() {
-    const int call = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int call = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (call < 0) {
         return;
     }
-    const bool told = ::write(call, kShown, sizeof kShown - 1) == sizeof kShown - 1;
+    // A caller that has gone already (a second copy that gave up waiting, or any program that
+    // connects and closes) is no reason to end: without MSG_NOSIGNAL the write would raise SIGPIPE.
+    const bool told = ::send(call, kShown, sizeof kShown - 1, MSG_NOSIGNAL) == sizeof kShown - 1;
     ::close(call);
     if (told) {
         // After the answer, so that the caller ends while the message shows.
@@ -102,7 +104,10 @@ bool CopyCall::callRunningCopy(const QString& dataFolder) {
         return false;
     }
     const sockaddr_un address = addressOf(path);
+    // Both the connection, which waits while the running copy's queue of callers is full, and
+    // the answer are bounded.
     timeval wait{kAnswerWaitSeconds, 0};
+    ::setsockopt(call, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
     ::setsockopt(call, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     char answer[sizeof kShown] = {};
     const bool shown =

@@ -21,7 +21,8 @@ class CopyCall {
     CopyCall& operator=(const CopyCall&) = delete;
 
     // Whether the copy that holds the data folder answered that it shows the message; waits a
-    // little for a copy that is busy. False when no copy answers: the caller says it itself.
+    // little for a copy that is busy (at most 2 s to be let in and 2 s for the answer). False
+    // when no copy answers: the caller says it itself.
     static bool callRunningCopy(const QString& dataFolder);
 
   private:

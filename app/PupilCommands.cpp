@@ -1,16 +1,46 @@
 #include "app/PupilCommands.h"
 
-#include <QDir>
-#include <QLockFile>
+#include <cerrno>
+#include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/SessionLock.h"
 #include "app/SingleInstance.h"
 #include "app/Texts.h"
 
 namespace {
 
 // A command waits this long for another command on the same folder to end.
-constexpr int kCommandWaitMilliseconds = 5000;
-constexpr char kCommandLockFileName[] = "kestrova-command.lock";
+constexpr std::chrono::milliseconds kCommandWait = std::chrono::seconds(5);
+// A command holds its turn for seconds, renewing it meanwhile: a lock that cannot be checked and
+// has not been renewed for half a minute was left behind.
+constexpr SessionLock::Timing kCommandTiming = {std::chrono::seconds(5), std::chrono::seconds(30)};
+
+// Who holds a lock, for a message: the process named in it, or what becomes of a lock that names
+// none.
+QString holderInWords(const QString& holder, const QString& lockFile, SessionLock::Timing timing) {
+    if (!holder.isEmpty()) {
+        return holder;
+    }
+    return QStringLiteral(
+               "its lock file %1 names no holder; it is taken over once it has been "
+               "left untouched for %2 seconds")
+        .arg(lockFile)
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(timing.staleAfter).count());
+}
+
+QString anotherUsersLock(const QString& lockFile, const QString& user) {
+    return QStringLiteral(
+               "The lock file %1 belongs to another user (%2) and is left alone. "
+               "Please ask them or the administrator to remove it.")
+        .arg(lockFile, user);
+}
 
 QString quoted(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
@@ -99,27 +129,84 @@ CommandOutcome remove(const pupils::Roster& roster, const QString& typed) {
 
 }  // namespace
 
+std::optional<QString> namedDataFolderProblem(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat found {};
+    if (::stat(path.constData(), &found) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return QStringLiteral("There is no data folder %1.").arg(folder);
+        }
+        return QStringLiteral("The data folder %1 cannot be reached: %2.")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!S_ISDIR(found.st_mode)) {
+        return QStringLiteral("%1 is not a folder.").arg(folder);
+    }
+    if (::access(path.constData(), R_OK | X_OK) != 0) {
+        return QStringLiteral("The data folder %1 cannot be read: %2.")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const QString data = QDir::cleanPath(folder) + QLatin1Char('/');
+    QStringList ours = persistence::progressFilePaths(data);
+    ours << data + QStringLiteral("pupils") << data + QLatin1String(SingleInstance::kLockFileName)
+         << data + QLatin1String(kCommandLockFileName);
+    for (const QString& file : ours) {
+        struct stat kept {};
+        if (::lstat(QFile::encodeName(file).constData(), &kept) == 0) {
+            return std::nullopt;
+        }
+    }
+    // A folder with none of the program's files is a new data folder only where they can be
+    // made; anything else (a mistyped system folder) says so rather than list a pupil.
+    const QByteArray probe =
+        QFile::encodeName(data + QStringLiteral(".kestrova-probe-") + QString::number(::getpid()));
+    const int made = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (made < 0) {
+        return QStringLiteral(
+                   "%1 holds no pupils' files and nothing can be written there: it is "
+                   "no data folder of the program (%2).")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ::close(made);
+    ::unlink(probe.constData());
+    return std::nullopt;
+}
+
 CommandOutcome runPupilCommand(const PupilCommand& command, const QString& dataFolder) {
     const pupils::Roster roster(dataFolder);
-    // Without a data folder no copy can be open on it, and a list makes none.
-    if (command.kind == PupilCommand::Kind::List && !QDir(roster.dataFolder()).exists()) {
+    // A list only reads, as the report does: it takes no lock and runs beside an open program.
+    if (command.kind == PupilCommand::Kind::List) {
         return list(roster);
     }
     // Commands take turns on a folder. Once this one's turn has come, the folder's other lock
     // can only be held by an open program. A folder that cannot be written to takes no lock;
     // the command then says what fails.
     QDir().mkpath(roster.dataFolder());
-    QLockFile turn(roster.dataFolder() + QLatin1String(kCommandLockFileName));
-    turn.setStaleLockTime(0);
-    if (!turn.tryLock(kCommandWaitMilliseconds) && turn.error() == QLockFile::LockFailedError) {
-        return failed(QStringLiteral("Another pupils' command is running on %1. Please try "
-                                     "again in a moment.")
-                          .arg(roster.dataFolder()));
+    SessionLock turn(roster.dataFolder() + QLatin1String(kCommandLockFileName), kCommandTiming);
+    switch (turn.tryLock(kCommandWait)) {
+        case SessionLock::State::HeldByOther:
+            return failed(
+                QStringLiteral("Another pupils' command is running on %1 (%2). Please try again "
+                               "in a moment.")
+                    .arg(roster.dataFolder(),
+                         holderInWords(turn.holder(), turn.path(), kCommandTiming)));
+        case SessionLock::State::HeldByAnotherUser:
+            return failed(anotherUsersLock(turn.path(), turn.holder()));
+        default:
+            break;
     }
     const SingleInstance instance(roster.dataFolder());
     if (instance.anotherCopyRuns()) {
-        return failed(QStringLiteral("The program is open on %1. Please close it first.")
-                          .arg(roster.dataFolder()));
+        return failed(QStringLiteral("The program is open on %1 (%2). Please close it first.")
+                          .arg(roster.dataFolder(),
+                               holderInWords(instance.holder(),
+                                             roster.dataFolder() +
+                                                 QLatin1String(SingleInstance::kLockFileName),
+                                             SingleInstance::kTiming)));
+    }
+    if (instance.lockOfAnotherUser()) {
+        return failed(anotherUsersLock(
+            roster.dataFolder() + QLatin1String(SingleInstance::kLockFileName), instance.holder()));
     }
     switch (command.kind) {
         case PupilCommand::Kind::Add:
@@ -129,7 +216,7 @@ CommandOutcome runPupilCommand(const PupilCommand& command, const QString& dataF
         case PupilCommand::Kind::Remove:
             return remove(roster, command.names.value(0));
         case PupilCommand::Kind::List:
-            return list(roster);
+            break;
     }
     return list(roster);
 }

@@ -23,4 +23,14 @@ struct CommandOutcome {
     QString err;  // why it failed
 };
 
+inline constexpr char kCommandLockFileName[] = "kestrova-command.lock";
+
+// Commands other than the list hold the data folder's lock while they work; the list only reads,
+// beside an open program too.
 CommandOutcome runPupilCommand(const PupilCommand& command, const QString& dataFolder);
+
+// Why the pupils' commands cannot work on a folder named on the command line: it is missing,
+// cannot be reached or read, or holds none of the program's files and cannot be written to (a
+// fresh, empty folder that can be is a new data folder). Whether it can be is tried with a file
+// that is removed at once; a folder with the program's files is not written to.
+std::optional<QString> namedDataFolderProblem(const QString& folder);

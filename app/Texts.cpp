@@ -132,12 +132,16 @@ const ui::CheckedArray<FileMessageRow, 1, 2> FileMessageText = [] {
         "Не удалось создать папку для данных программы: %1",
         "Программа уже открыта. Перейдите в её окно: вторая копия закрывается, чтобы не "
         "испортить сохранённые результаты.",
+        "Файл блокировки %1 принадлежит другому пользователю (%2), поэтому программа не может "
+        "проверить, не открыты ли эти данные. Попросите его или администратора удалить этот файл.",
     });
     table[2] = fromList<FileMessageRow>({
         "The folder for the program's data could not be found.",
         "The folder for the program's data could not be created: %1",
         "The program is already open. Please switch to its window: this second copy closes so "
         "that the saved progress is not spoilt.",
+        "The lock file %1 belongs to another user (%2), so the program cannot tell whether these "
+        "data are in use. Please ask them or the administrator to remove it.",
     });
     return table;
 }();

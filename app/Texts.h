@@ -14,13 +14,15 @@ extern const ui::CheckedArray<UiTextRow, 1, 2> UiText;
 extern const ui::CheckedArray<const char*, 0, 2> AmericanText;
 
 // Messages about the pupil's files and the program's start, beside the interface texts: a Russian
-// row (1) and an English row (2), UTF-8. %1 stands for the folder where one is named.
+// row (1) and an English row (2), UTF-8, the English one for British and American English alike.
+// %1 stands for the folder where one is named.
 enum FileMessage {
     kMessageNoDataLocation = 0,  // the system names no folder for application data
     kMessageCannotCreateDataFolder = 1,
-    kMessageAlreadyOpen = 2,  // a second copy was started for the same data folder
+    kMessageAlreadyOpen = 2,        // a second copy was started for the same data folder
+    kMessageLockOfAnotherUser = 3,  // %1 the data folder's lock file, %2 the user it belongs to
 };
-using FileMessageRow = ui::CheckedArray<const char*, 0, 2>;
+using FileMessageRow = ui::CheckedArray<const char*, 0, 3>;
 extern const ui::CheckedArray<FileMessageRow, 1, 2> FileMessageText;
 
 // A file message in a row of the table; a row other than English reads as Russian, the language

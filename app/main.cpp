@@ -1,5 +1,6 @@
 // The program entry: the form, started, in its window.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -161,8 +162,8 @@ void answerPupilCommands(const QCommandLineParser& parser, bool parsed) {
             QStringLiteral("A pupils' command works on one data folder: give --data once."));
     }
     if (!named.isEmpty()) {
-        if (!QFileInfo(named.constFirst()).isDir()) {
-            endWithError(QStringLiteral("There is no data folder %1.").arg(named.constFirst()));
+        if (const auto problem = namedDataFolderProblem(named.constFirst())) {
+            endWithError(*problem);
         }
         dataFolder = QDir::cleanPath(named.constFirst()) + QLatin1Char('/');
     } else {
@@ -392,36 +393,75 @@ bool argumentsAccepted(const QApplication& app, std::optional<QString>& pupil) {
     return false;
 }
 
+// The window's reporter, which tells on the standard error instead once the session ends: nobody
+// is left to confirm a message box then, and it would keep the program from ending.
+class SessionReporter : public ui::ErrorReporter {
+  public:
+    explicit SessionReporter(ui::ErrorReporter& window) : window_(window) {}
+    void report(const QString& message) override {
+        if (ending_) {
+            print(stderr, QCoreApplication::applicationName() + QStringLiteral(": ") + message +
+                              QLatin1Char('\n'));
+            failedAtTheEnd_ = true;
+        } else {
+            window_.report(message);
+        }
+    }
+    void sessionEnds() { ending_ = true; }
+    bool failedAtTheEnd() const { return failedAtTheEnd_; }
+
+  private:
+    ui::ErrorReporter& window_;
+    bool ending_ = false;
+    bool failedAtTheEnd_ = false;
+};
+
 // What a close keeps is kept also when the session ends without the close button: at the
 // session manager's request to save (before a logout), at SIGTERM (a logout or shutdown without
-// session management), and when the connection to the display breaks, after which Qt ends the
-// program through exit() with no window left to close or to tell of a failure in.
+// session management), SIGHUP (the terminal it was started from closed), SIGINT and SIGQUIT
+// (Ctrl+C and Ctrl+\ there), and when the connection to the display breaks, after which Qt ends
+// the program through exit() with no window left to close or to tell of a failure in.
 class EndOfSession {
   public:
-    EndOfSession(QApplication& app, TForm3& form, QWidget& window) {
+    static constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+    EndOfSession(QApplication& app, TForm3& form, QWidget& window, SessionReporter& reporter) {
         QObject::connect(
             &app, &QGuiApplication::commitDataRequest, &window,
             [&form](QSessionManager&) { form.dispatch([&form] { form.FormClose(); }); });
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe_) == 0) {
             terminateNotifier_ =
                 std::make_unique<QSocketNotifier>(signalPipe_[1], QSocketNotifier::Read);
-            QObject::connect(
-                terminateNotifier_.get(), &QSocketNotifier::activated, &window, [this, &window] {
-                    char byte = 0;
-                    [[maybe_unused]] const auto read = ::read(signalPipe_[1], &byte, 1);
-                    terminateNotifier_->setEnabled(false);
-                    // As the close button; a message box still open ends too.
-                    window.close();
-                    QCoreApplication::exit(0);
-                });
+            QObject::connect(terminateNotifier_.get(), &QSocketNotifier::activated, &window,
+                             [this, &window, &reporter] {
+                                 char byte = 0;
+                                 [[maybe_unused]] const auto read =
+                                     ::read(signalPipe_[1], &byte, 1);
+                                 terminateNotifier_->setEnabled(false);
+                                 // As the close button, with a failure told on the standard
+                                 // error; a message box still open ends too.
+                                 reporter.sessionEnds();
+                                 window.close();
+                                 QCoreApplication::exit(reporter.failedAtTheEnd() ? 1 : 0);
+                             });
             struct sigaction action {};
             action.sa_handler = [](int) {
+                const int saved = errno;
                 const char byte = 1;
                 [[maybe_unused]] const auto written = ::write(signalPipe_[0], &byte, 1);
+                errno = saved;
             };
             sigemptyset(&action.sa_mask);
             action.sa_flags = SA_RESTART;
-            ::sigaction(SIGTERM, &action, nullptr);
+            for (const int signal : kSignals) {
+                // Started to outlive its terminal (nohup, or in the background of a script),
+                // the program keeps ignoring what it was told to ignore.
+                struct sigaction inherited {};
+                if (signal == SIGTERM || ::sigaction(signal, nullptr, &inherited) != 0 ||
+                    inherited.sa_handler != SIG_IGN) {
+                    ::sigaction(signal, &action, nullptr);
+                }
+            }
         }
         form_ = &form;
         std::atexit([] {
@@ -434,7 +474,12 @@ class EndOfSession {
     }
     ~EndOfSession() {
         form_ = nullptr;
-        ::signal(SIGTERM, SIG_DFL);
+        for (const int signal : kSignals) {
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+                ::signal(signal, SIG_DFL);
+            }
+        }
     }
     EndOfSession(const EndOfSession&) = delete;
     EndOfSession& operator=(const EndOfSession&) = delete;
@@ -475,7 +520,8 @@ int main(int argc, char** argv) {
     }
     ui::loadBundledFonts();
 
-    widgets::MessageBoxReporter reporter;
+    widgets::MessageBoxReporter boxes;
+    SessionReporter reporter(boxes);
     const QString dataFolder = dataFolderPath();
     if (dataFolder.isEmpty()) {
         reporter.report(fileMessage(1, kMessageNoDataLocation));
@@ -486,9 +532,13 @@ int main(int argc, char** argv) {
     if (instance.anotherCopyRuns()) {
         // The running copy shows the message over its window, where it cannot be missed.
         if (!CopyCall::callRunningCopy(dataFolder)) {
-            reporter.report(instance.alreadyOpenMessage());
+            reporter.report(instance.refusalMessage());
         }
         return 0;
+    }
+    if (instance.lockOfAnotherUser()) {
+        reporter.report(instance.refusalMessage());
+        return 1;
     }
 
     // The form paints its pictures with as many pixels as the screen shows per design unit.
@@ -542,12 +592,12 @@ int main(int argc, char** argv) {
         form.controls(), form.Timer1,
         [&form](const std::function<void()>& handler) { return form.dispatch(handler); },
         widgets::FormView::FirstFrame::PaintedBeforeWidgetsShow);
-    reporter.setWindow(&window);
+    boxes.setWindow(&window);
     namePrompt.setWindow(&window);
     window.setWindowTitle(QStringLiteral("Form3"));
     window.onClose = [&form] { form.FormClose(); };
     form.onCloseRequested = [&window] { window.close(); };
-    const EndOfSession endOfSession(app, form, window);
+    const EndOfSession endOfSession(app, form, window, reporter);
     // Both owned by the window. A screen reader reads and works the window as the keyboard does.
     auto* keys = new widgets::KeyboardNavigation(window, keyboardRoles(form));
     new widgets::FormAccessibility(window, *keys, keyboardRoles(form), accessibleRoles(form));
@@ -564,7 +614,9 @@ int main(int argc, char** argv) {
         }
         telling = true;
         window.raise();
-        reporter.report(instance.alreadyOpenMessage());
+        // In the language of the pupil on the screen.
+        reporter.report(
+            SingleInstance::alreadyOpenMessage(languageOf(form.LanguageRow, form.AmericanEnglish)));
         telling = false;
     });
     return app.exec();

@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "app/SingleInstance.h"
 #include "persistence/ProgressFiles.h"
+#include "pupils/Roster.h"
+#include "tests/support/NotAFile.h"
 
 namespace {
 
@@ -29,6 +38,15 @@ class SingleInstanceTest : public ::testing::Test {
     QByteArray read(const QString& name) const {
         QFile file(folder() + name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void backdate(const QString& path) {
+        timespec times[2];
+        ::clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 600;
+        times[1] = times[0];
+        ASSERT_EQ(
+            ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW),
+            0);
     }
     QStringList files() const {
         return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -74,11 +92,15 @@ TEST_F(SingleInstanceTest, ALockThatNoRunningCopyHoldsIsTakenOver) {
     const Case cases[] = {
         {"a copy on this computer that has ended", "2147483000\nkestrova\n" + host + "\n", 0,
          false},
-        {"a copy on another computer (a copied folder)", "4242\nkestrova\nanother-pc\n", 60, false},
-        {"an empty lock left by a power cut", "", 60, false},
-        {"a lock that says nothing readable", "\x01\x02garbage", 60, false},
-        // A copy that is starting has made its lock but not yet written into it.
+        {"a copy on another computer (a copied folder)", "4242\nkestrova\nanother-pc\n", 600,
+         false},
+        {"an empty lock left by a power cut", "", 600, false},
+        {"a lock that says nothing readable", "\x01\x02garbage", 600, false},
+        // A copy that is starting may have made its lock but not yet written into it.
         {"an empty lock made a moment ago", "", 0, true},
+        // A folder on a school's server: the copy on the other computer renews its lock.
+        {"a copy on another computer that renewed its lock a minute ago",
+         "4242\nkestrova\nanother-pc\n", 60, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +115,49 @@ TEST_F(SingleInstanceTest, ALockThatNoRunningCopyHoldsIsTakenOver) {
                 << "the lock now names this process";
         }
     }
+}
+
+TEST_F(SingleInstanceTest, ALockThatIsNoPlainFileHoldsNothingUpAndItsTargetIsLeftAlone) {
+    write("Save.dat", "the pupil's progress");
+    {
+        SCOPED_TRACE("a pipe");
+        const PipeInTheWay pipe(lockPath());
+        ASSERT_TRUE(pipe.made());
+        backdate(lockPath());
+        std::optional<SingleInstance> instance;
+        EXPECT_LT(millisecondsOf([&] { instance.emplace(folder()); }), 1000);
+        EXPECT_FALSE(instance->anotherCopyRuns());
+        EXPECT_TRUE(QFileInfo(lockPath()).isFile());
+    }
+    {
+        SCOPED_TRACE("a link to Save.dat");
+        ASSERT_TRUE(QFile::link(folder() + "Save.dat", lockPath()));
+        backdate(lockPath());
+        {
+            const SingleInstance instance(folder());
+            EXPECT_FALSE(instance.anotherCopyRuns());
+            EXPECT_FALSE(QFileInfo(lockPath()).isSymLink()) << "the link itself was taken over";
+        }
+        EXPECT_EQ(read("Save.dat"), "the pupil's progress");
+        EXPECT_FALSE(QFileInfo::exists(lockPath()));
+    }
+}
+
+TEST_F(SingleInstanceTest, ALockOfAnotherUserIsLeftAloneAndNamed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    write(SingleInstance::kLockFileName, "");
+    ASSERT_EQ(::lchown(QFile::encodeName(lockPath()).constData(), 4242, 4242), 0);
+    backdate(lockPath());
+
+    const SingleInstance instance(folder());
+
+    EXPECT_TRUE(instance.lockOfAnotherUser());
+    EXPECT_FALSE(instance.anotherCopyRuns());
+    EXPECT_TRUE(instance.refusalMessage().contains("4242"))
+        << instance.refusalMessage().toStdString();
+    EXPECT_EQ(QFileInfo(lockPath()).ownerId(), 4242u);
 }
 
 TEST_F(SingleInstanceTest, TheCopyThatTakesTheFolderRemovesUnfinishedWritesOnly) {
@@ -141,10 +206,24 @@ TEST_F(SingleInstanceTest, TheSecondCopyTellsThePupilInTheStoredLanguage) {
         const SingleInstance second(folder());
 
         ASSERT_TRUE(second.anotherCopyRuns());
-        EXPECT_TRUE(second.alreadyOpenMessage().startsWith(c.startsWith))
-            << second.alreadyOpenMessage().toStdString();
+        EXPECT_TRUE(second.refusalMessage().startsWith(c.startsWith))
+            << second.refusalMessage().toStdString();
         EXPECT_EQ(read("Save.dat"), c.saveDat) << "even a damaged file stays where it is";
     }
+
+    // With several pupils, the one chosen last speaks: here an English pupil after a Russian one.
+    write("Save.dat", storedLanguage(1));
+    const pupils::Roster roster(folder());
+    const auto boris = std::get<pupils::Pupil>(roster.add("Boris"));
+    ASSERT_FALSE(roster.setLastChosen(boris));
+    const QByteArray british = storedLanguage(2);
+    QFile borisSave(roster.folderOf(boris) + "Save.dat");
+    ASSERT_TRUE(borisSave.open(QIODevice::WriteOnly));
+    ASSERT_EQ(borisSave.write(british), british.size());
+    borisSave.close();
+    const SingleInstance second(folder());
+    EXPECT_TRUE(second.refusalMessage().startsWith(english))
+        << second.refusalMessage().toStdString();
 }
 
 }  // namespace

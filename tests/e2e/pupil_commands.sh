@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The pupils' commands of the real program, without a display: --data names the one folder they
-# work on (and nothing else is touched), commands given at the same moment take turns and all
-# succeed, and a pipe in the roster's place holds up neither a list nor a report.
+# work on (and nothing else is touched) and says what is wrong with one that is no data folder,
+# commands given at the same moment take turns and all succeed, a pipe in the roster's place holds
+# up neither a list nor a report, and locks that are no plain files, were left behind or are
+# another user's hold nothing up for good.
 # Usage: pupil_commands.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -46,6 +48,20 @@ status=0
 kestrova --list-pupils --data "$usb" --data "$local_folder" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "two --data folders for a pupils' command were taken"
 [ "$(state "$local_folder")" = "$local_before" ] || fail "the local folder changed"
+# A system folder that holds no pupils' files and cannot be written to is named as such.
+status=0
+err=$(kestrova --list-pupils --data /proc 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] && grep -q "no data folder" <<<"$err" || fail "--data /proc: $status, $err"
+# A folder another user may not reach is not said to be missing.
+if [ "$(id -u)" -eq 0 ]; then
+    status=0
+    err=$(timeout 20 setpriv --reuid=4242 --regid=4242 --clear-groups "$program" --list-pupils \
+        --data "$usb" 2>&1 >/dev/null) || status=$?
+    [ "$status" -eq 1 ] && grep -q "cannot be reached: Permission denied" <<<"$err" ||
+        fail "--data of a folder out of reach: $status, $err"
+else
+    echo "skipped: a folder out of another user's reach needs root to run as that user"
+fi
 
 # Commands at the same moment take turns: every one succeeds.
 pids=()
@@ -58,6 +74,60 @@ for n in 1 2 3 4 5 6 7 8; do
 done
 [ "$(kestrova --list-pupils --data "$usb" | grep -c '^Pupil ')" -eq 8 ] ||
     fail "not every pupil was added"
+
+# Locks that are no plain files, or that a killed command or another computer left: each is taken
+# over once it has not been renewed for a while, without waiting on it or reading it without end,
+# and what a link points to stays as it was.
+head -c 648 /dev/zero >"$usb/Save.dat"
+saved=$(md5sum <"$usb/Save.dat")
+plant() {
+    local lock=$1 kind=$2
+    rm -f "$lock"
+    case $kind in
+        pipe) mkfifo "$lock" ;;
+        endless) ln -s /dev/zero "$lock" ;;
+        save) ln -s Save.dat "$lock" ;;
+        empty) : >"$lock" ;;
+        computer) printf '4242\nkestrova\nanother-pc\n' >"$lock" ;;
+    esac
+}
+n=0
+for lock in kestrova.lock kestrova-command.lock; do
+    for kind in pipe endless save empty computer; do
+        plant "$usb/$lock" "$kind"
+        touch -h -d '10 minutes ago' "$usb/$lock"
+        n=$((n + 1))
+        out=$(kestrova --data "$usb" --add-pupil "Left $n" 2>&1) ||
+            fail "--add-pupil with $lock as $kind: $out"
+        [ ! -e "$usb/$lock" ] && [ ! -L "$usb/$lock" ] || fail "$lock stayed after the command"
+        listed=$(kestrova --list-pupils --data "$usb") ||
+            fail "--list-pupils after $lock as $kind"
+        grep -qx "Left $n" <<<"$listed" ||
+            fail "the pupil added past $lock as $kind is not listed"
+    done
+done
+[ "$(md5sum <"$usb/Save.dat")" = "$saved" ] || fail "Save.dat changed through a link to it"
+# Just made, such a lock may still be a live holder's: the command says so and ends.
+mkfifo "$usb/kestrova.lock"
+status=0
+err=$(kestrova --data "$usb" --add-pupil Early 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] && grep -q "The program is open" <<<"$err" ||
+    fail "a pipe just made as the folder's lock: $status, $err"
+listed=$(kestrova --list-pupils --data "$usb") || fail "the list waited on a pipe as the lock"
+rm "$usb/kestrova.lock"
+# A lock of another user is left alone and named.
+if [ "$(id -u)" -eq 0 ]; then
+    : >"$usb/kestrova-command.lock"
+    chown 4242 "$usb/kestrova-command.lock"
+    status=0
+    err=$(kestrova --data "$usb" --add-pupil Early 2>&1 >/dev/null) || status=$?
+    [ "$status" -eq 1 ] && grep -q "belongs to another user (user 4242)" <<<"$err" ||
+        fail "a lock of another user: $status, $err"
+    [ "$(stat -c %u "$usb/kestrova-command.lock")" -eq 4242 ] || fail "the other user's lock went"
+    rm "$usb/kestrova-command.lock"
+else
+    echo "skipped: giving a lock to another user needs root"
+fi
 
 # A named pipe as the choice and as a name: the list and the report end at once.
 pupil_folder=$(dirname "$(grep -lx Boris "$local_folder"/pupils/*/name.txt)")

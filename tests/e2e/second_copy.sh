@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A second copy started for the same pupil's folder tells the pupil that the program is already
-# open and ends with status 0, leaving the folder and the first copy as they were. A copy that
-# was killed leaves a lock that the next start takes over.
+# open and ends with status 0, leaving the folder and the first copy as they were; the pupils'
+# list, which only reads, answers meanwhile. The running copy renews its lock. A copy that was
+# killed leaves a lock that the next start takes over.
 # Usage: second_copy.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -38,6 +39,13 @@ wait_for_exit "$second_pid" || fail "the second copy did not end after its messa
 [ "$(folder_state)" = "$before" ] || fail "the second copy changed the data folder"
 kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended"
 echo "ok the second copy told the pupil and ended with status 0, the folder untouched"
+listed=$(env -u DISPLAY "$program" --list-pupils 2>&1) || fail "--list-pupils while open: $listed"
+[ -n "$listed" ] || fail "--list-pupils while open listed nobody"
+# Renewed every 30 s: a lock of another computer that is not is taken for a dead computer's.
+renewed() { [ $(($(date +%s) - $(stat -c %Y "$folder/kestrova.lock"))) -lt 5 ]; }
+touch -d '1 minute ago' "$folder/kestrova.lock"
+wait_until 200 renewed || fail "the running copy did not renew its lock"
+echo "ok the list answered while the program was open, and the lock was renewed"
 close_program
 [ ! -e "$folder/kestrova.lock" ] || fail "the lock stayed after the program ended"
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The real program at the end of a session: answers of a stopped run, which a close writes, are
-# written also at SIGTERM (a logout or shutdown) and when the connection to the display breaks.
+# written also at SIGTERM (a logout or shutdown), SIGHUP, SIGINT and SIGQUIT (its terminal closed,
+# Ctrl+C or Ctrl+\ there) and when the connection to the display breaks; a save that fails then is
+# told on the standard error, with no message box to wait for. A program that calls the running
+# copy and goes at once does not end it.
 # At the start: the pupil chosen last whose Save.dat cannot be read leaves the window to the
 # first pupil, and --pupil says when the choice cannot be kept.
 # Usage: shutdown.sh PROGRAM
@@ -73,6 +76,62 @@ program_pid=""
 [ -f "$save" ] || fail "SIGTERM lost the stopped run's answers"
 after_term=$(answers_of_two)
 [ "$after_term" -eq 5 ] || fail "Save.dat counts $after_term answers, expected 5"
+expected=5
+expect_answers() {
+    expected=$((expected + 5))
+    [ "$(answers_of_two)" -eq "$expected" ] ||
+        fail "$1 lost the answers: $(answers_of_two), expected $expected"
+}
+
+# A caller on the running copy's socket that has gone by the time the copy answers (a second copy
+# that gave up waiting while this one was busy, here stopped): the copy goes on, and its close
+# keeps the answers.
+start_program "$program"
+stopped_run
+socket=$(echo "$XDG_RUNTIME_DIR"/kestrova-*.call)
+[ -S "$socket" ] || fail "the running copy has no socket: $socket"
+kill -STOP "$program_pid"
+python3 -c 'import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.connect(sys.argv[1])
+s.close()' "$socket"
+kill -CONT "$program_pid"
+sleep 1
+kill -0 "$program_pid" 2>/dev/null || fail "a caller that went away ended the program"
+xdotool mousemove 1239 690 click 1
+wait_for_exit "$program_pid" || fail "the program did not end after the close button"
+program_pid=""
+[ "$exit_status" -eq 0 ] ||
+    fail "the program ended with status $exit_status after the close button"
+expect_answers "the close after a caller went away"
+
+# The terminal's hang-up, Ctrl+C and Ctrl+\. Started with job control, as from a terminal: in the
+# background of a script the shell has the program ignore SIGINT and SIGQUIT, which it keeps.
+for signal in HUP INT QUIT; do
+    set -m
+    start_program "$program"
+    set +m
+    stopped_run
+    kill -"$signal" "$program_pid"
+    wait_for_exit "$program_pid" || fail "the program did not end at SIG$signal"
+    program_pid=""
+    [ "$exit_status" -eq 0 ] || fail "SIG$signal ended the program with status $exit_status"
+    expect_answers "SIG$signal"
+done
+
+# A save that fails at SIGTERM: told on the standard error, and the program ends, with status 1.
+start_program "$program"
+mkdir "$folder/Save.dat.writing"
+stopped_run
+kill -TERM "$program_pid"
+wait_for_exit "$program_pid" ||
+    fail "the program waited at SIGTERM for a message to be confirmed"
+program_pid=""
+[ "$exit_status" -eq 1 ] || fail "a failed save at SIGTERM ended with status $exit_status"
+grep -q "Save.dat" "$work/program.log" ||
+    fail "the failed save was not told on the standard error"
+rmdir "$folder/Save.dat.writing"
+[ "$(answers_of_two)" -eq "$expected" ] || fail "Save.dat changed although its save failed"
 
 # The display's connection breaks after a stopped run.
 start_program "$program"
@@ -82,5 +141,5 @@ wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
 wait_for_exit "$program_pid" || fail "the program did not end without its display"
 program_pid=""
-[ "$(answers_of_two)" -eq 10 ] || fail "the broken display lost the answers: $(answers_of_two)"
+expect_answers "the broken display"
 echo "shutdown: all checks passed"
