@@ -129,7 +129,12 @@ void readPupil(const Found& found, Collected& collected) {
         // Error rates from part of a log would look better than they are: the operation is left
         // out rather than shown wrong.
         if (log.damaged) {
-            collected.skipped.push_back({name, path, {}, from, operation});
+            const QString reason =
+                log.tooLong ? QStringLiteral("it is longer than an error file can be (more "
+                                             "than %1 bytes)")
+                                  .arg(persistence::kLongestErrorFile)
+                            : QString();
+            collected.skipped.push_back({name, path, reason, from, operation});
             continue;
         }
         pupil.operations.push_back(figuresOf(operation, record, log.records));

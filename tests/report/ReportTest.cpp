@@ -428,11 +428,14 @@ TEST_F(Report, ADamagedFileIsNamedAndSkippedAndNothingReadIsChanged) {
     ASSERT_TRUE(log.open(QIODevice::Append));
     log.write("12345");
     log.close();
+    // Anna's multiplication errors longer than any error file (sparse, so no disk is used).
+    QFile overlong(persistence::errorFilePath(dataFolder(), 2));
+    ASSERT_TRUE(overlong.resize(persistence::kLongestErrorFile + 12));
     const auto before = filesUnder(dataFolder());
 
     const report::Outcome csv = write(QStringLiteral("all.csv"));
     ASSERT_EQ(csv.status, 0) << csv.error.toStdString();
-    EXPECT_EQ(csv.skipped.size(), 2);
+    EXPECT_EQ(csv.skipped.size(), 3);
     EXPECT_TRUE(csv.skipped.join('\n').contains(
         QDir::toNativeSeparators(persistence::progressFilePath(boris))));
     std::map<QString, std::vector<QStringList>> rows;  // by pupil and operation
@@ -440,6 +443,9 @@ TEST_F(Report, ADamagedFileIsNamedAndSkippedAndNothingReadIsChanged) {
         rows[row[0] + "," + row[1]].push_back(row);
     }
     EXPECT_EQ(rows["Anna,division"].size(), 80u);
+    ASSERT_EQ(rows["Anna,multiplication"].size(), 1u);
+    EXPECT_TRUE(rows["Anna,multiplication"][0][10].contains("longer than an error file can be"))
+        << rows["Anna,multiplication"][0][10].toStdString();
     EXPECT_EQ(rows["'" + kChloe + ",multiplication"].size(), 80u);
     // A row that names what was left out and why: the whole of Boris, and Chloe's division,
     // whose damaged log would understate the rates.
