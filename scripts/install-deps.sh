@@ -18,6 +18,8 @@ packages=(
     # checks of the menu entry, the software-centre data, the manual page and the Debian
     # package (lintian, and python3-debian to read the copyright file)
     desktop-file-utils appstream man-db lintian python3-debian
+    # a pupil's add killed between its steps, by fault injection on its system calls
+    strace
     # fuzzing the loaders (clang with libFuzzer and the sanitizers)
     clang libclang-rt-14-dev
     # the real window under a virtual screen, clicks and screenshots
