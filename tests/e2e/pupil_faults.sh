@@ -40,7 +40,7 @@ folder_of() { # NAME: the folder of the pupil of that name under $folder
 
 # An add killed at each of its calls that make a folder or rename, one kind of call at a time (strace
 # counts each kind apart), the start's own calls too: every pupil listed afterwards has a name, and
-# nothing unfinished stays once the next command ran.
+# nothing unfinished stays once the next command that changes pupils ran.
 kestrova --add-pupil Boris >/dev/null || fail "--add-pupil Boris failed"
 if command -v strace >/dev/null; then
     killed=0
@@ -60,6 +60,9 @@ if command -v strace >/dev/null; then
             if grep -x 'pupil-[0-9]*' <<<"$listed"; then
                 fail "an add killed at $call $n left a pupil without a name: $listed"
             fi
+            # The list only reads; a command that changes pupils takes the lock and cleans up.
+            kestrova --rename-pupil Boris Boris >/dev/null ||
+                fail "--rename-pupil after a kill at $call $n failed"
             left=$(find "$folder/pupils" -mindepth 1 -maxdepth 1 -name '.*')
             [ -z "$left" ] || fail "an add killed at $call $n left $left after the next command"
             [ "$status" -eq 137 ] || break # the add ran past its last such call
