@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/PupilCommands.h"
-#include "app/SingleInstance.h"
+#include "session/PupilCommands.h"
+#include "session/SingleInstance.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ TEST_F(PupilCommands, AFolderNamedThatIsNoDataFolderIsSaidToBeSo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
-        const auto problem = namedDataFolderProblem(c.folder);
+        const auto problem = namedDataFolderProblem(c.folder, Language::British);
         EXPECT_EQ(problem.value_or("").contains(c.said), true)
             << problem.value_or("").toStdString();
         EXPECT_EQ(problem.has_value(), *c.said != '\0');
