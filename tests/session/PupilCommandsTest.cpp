@@ -170,3 +170,37 @@ TEST_F(PupilCommands, AFolderNamedThatIsNoDataFolderIsSaidToBeSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each command answers in the language it is given, and in British English word for word what it
+// always said.
+TEST_F(PupilCommands, EachAnswersInTheLanguageGiven) {
+    ASSERT_EQ(run(Kind::Add, {"Boris"}).status, 0);
+    const struct {
+        Language language;
+        Kind kind;
+        QStringList names;
+        const char* said;
+    } cases[] = {
+        {Language::British, Kind::Add, {"Clara"}, "Added the pupil \"Clara\".\n"},
+        {Language::American, Kind::Add, {"Dora"}, "Added the student \"Dora\".\n"},
+        {Language::Russian, Kind::Add, {"Ева"}, "Ученик «Ева» добавлен.\n"},
+        {Language::American,
+         Kind::Rename,
+         {"Nobody", "X"},
+         "There is no student \"Nobody\". The students are:"},
+        {Language::Russian, Kind::Add, {"boris"}, "Имя «boris» дать нельзя: Ученик с таким"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const CommandOutcome outcome = runPupilCommand({c.kind, c.names, c.language}, folder());
+        EXPECT_TRUE(
+            (outcome.status == 0 ? outcome.out : outcome.err).startsWith(QString::fromUtf8(c.said)))
+            << outcome.out.toStdString() << outcome.err.toStdString();
+    }
+    EXPECT_EQ(namedDataFolderProblem(dir.path() + "/typo", Language::Russian),
+              QString::fromUtf8("Папки данных %1 нет.").arg(dir.path() + "/typo"));
+}
+
+}  // namespace
