@@ -221,24 +221,24 @@ QStringList withoutQtOptions(const QStringList& arguments) {
         if (bare.startsWith(QLatin1String("--"))) {
             bare.remove(0, 1);
         }
-        bool qts = false;
+        bool qtOwn = false;
         if (bare.startsWith(QLatin1Char('-'))) {
             const QString option = bare.mid(1);
             for (const char* name : kQtOptionsWithValue) {
                 if (option == QLatin1String(name) && i + 1 < arguments.size()) {
                     ++i;  // its value
-                    qts = true;
+                    qtOwn = true;
                     break;
                 }
             }
             for (const char* name : kQtFlags) {
-                qts = qts || option == QLatin1String(name);
+                qtOwn = qtOwn || option == QLatin1String(name);
             }
             for (const char* name : kQtOptionsWithEquals) {
-                qts = qts || option.startsWith(QLatin1String(name) + QLatin1Char('='));
+                qtOwn = qtOwn || option.startsWith(QLatin1String(name) + QLatin1Char('='));
             }
         }
-        if (!qts) {
+        if (!qtOwn) {
             kept << argument;
         }
     }

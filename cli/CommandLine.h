@@ -44,5 +44,5 @@ void describeCommandLine(QCommandLineParser& parser);
 // --platform X, -style X ...), which reach the application as they are.
 CommandLine readCommandLine(const QStringList& arguments);
 
-// The arguments that are Qt's own, left out of what readCommandLine reads.
+// The arguments without those that are Qt's own, which readCommandLine leaves aside.
 QStringList withoutQtOptions(const QStringList& arguments);
