@@ -67,4 +67,11 @@ EndOfSession::~EndOfSession() {
             ::signal(signal, SIG_DFL);
         }
     }
+    terminateNotifier_.reset();
+    for (int& end : signalPipe_) {
+        if (end >= 0) {
+            ::close(end);
+            end = -1;
+        }
+    }
 }
