@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/SingleInstance.h"
 #include "app/Texts.h"
 #include "persistence/ProgressFiles.h"
+#include "session/SingleInstance.h"
 #include "tests/support/FormFixture.h"
 #include "tests/trainer/RunTestSupport.h"
 

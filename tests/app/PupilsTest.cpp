@@ -9,8 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/SingleInstance.h"
 #include "persistence/ProgressFiles.h"
+#include "session/SingleInstance.h"
 #include "tests/support/FilesUnder.h"
 #include "tests/support/FormFixture.h"
 #include "tests/support/ScriptedNamePrompt.h"

@@ -9,8 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/SingleInstance.h"
 #include "pupils/Roster.h"
+#include "session/SingleInstance.h"
 #include "tests/support/FilesUnder.h"
 #include "tests/support/SaveGenerations.h"
 

@@ -129,6 +129,20 @@ else
     echo "skipped: giving a lock to another user needs root"
 fi
 
+# They answer in the language of the pupil chosen last (here Russian, from the progress file), or
+# in the one given with --language.
+russian="$work/russian"
+mkdir -p "$russian"
+{ head -c 640 /dev/zero; printf '\001'; head -c 7 /dev/zero; } >"$russian/Save.dat"
+out=$(kestrova --data "$russian" --add-pupil Dora) || fail "--add-pupil in Russian failed"
+[ "$out" = "Ученик «Dora» добавлен." ] || fail "the Russian pupils' folder was answered: $out"
+out=$(kestrova --data "$russian" --add-pupil Eva --language en-US) || fail "--language en-US failed"
+[ "$out" = 'Added the student "Eva".' ] || fail "--language en-US was answered: $out"
+status=0
+err=$(kestrova --data "$russian" --list-pupils --language xx 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] && [ "$err" = "Kestrova: Неизвестный язык «xx»: укажите ru, en-GB или en-US." ] ||
+    fail "an unknown language: $status, $err"
+
 # A named pipe as the choice and as a name: the list and the report end at once.
 pupil_folder=$(dirname "$(grep -lx Boris "$local_folder"/pupils/*/name.txt)")
 rm -f "$local_folder/pupils/chosen.txt" "$pupil_folder/name.txt"

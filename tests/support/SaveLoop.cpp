@@ -13,7 +13,7 @@
 #include <QGuiApplication>
 
 #include "app/Form.h"
-#include "app/SingleInstance.h"
+#include "session/SingleInstance.h"
 #include "tests/support/SaveGenerations.h"
 #include "tests/support/ScriptedNamePrompt.h"
 #include "ui/Fonts.h"

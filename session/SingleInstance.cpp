@@ -1,9 +1,10 @@
-#include "app/SingleInstance.h"
+#include "session/SingleInstance.h"
 
 #include <QDir>
 
 #include "persistence/ProgressFiles.h"
 #include "pupils/Roster.h"
+#include "session/SessionTexts.h"
 
 SingleInstance::SingleInstance(const QString& dataFolder) : dataFolder_(dataFolder) {
     // Without the folder there is no lock to take; the start-up then reports why.
@@ -24,10 +25,7 @@ SingleInstance::SingleInstance(const QString& dataFolder) : dataFolder_(dataFold
 }
 
 QString SingleInstance::refusalMessage() const {
-    const pupils::Roster roster(dataFolder_, QString());
-    const QString folder = roster.folderOf(roster.lastChosen(roster.pupils()));
-    const auto stored = persistence::peekProgressRecord(persistence::progressFilePath(folder));
-    const Language language = stored ? languageOfCode(stored->LanguageCode) : Language::Russian;
+    const Language language = storedLanguage(dataFolder_).value_or(Language::Russian);
     if (lockOfAnotherUser()) {
         return fileMessage(languageRowOf(language), kMessageLockOfAnotherUser)
             .arg(dataFolder_ + QLatin1String(kLockFileName), holder_);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/Texts.h"
 #include "pupils/Roster.h"
 
 // The pupils' commands of the command line, for a teacher setting up a room or a script. Each
@@ -15,6 +16,7 @@ struct PupilCommand {
     enum class Kind { Add, Rename, Remove, List };
     Kind kind = Kind::List;
     QStringList names;  // Add, Remove: the name; Rename: the old name and the new one
+    Language language = Language::British;  // of what the command says
 };
 
 struct CommandOutcome {
@@ -33,4 +35,4 @@ CommandOutcome runPupilCommand(const PupilCommand& command, const QString& dataF
 // cannot be reached or read, or holds none of the program's files and cannot be written to (a
 // fresh, empty folder that can be is a new data folder). Whether it can be is tried with a file
 // that is removed at once; a folder with the program's files is not written to.
-std::optional<QString> namedDataFolderProblem(const QString& folder);
+std::optional<QString> namedDataFolderProblem(const QString& folder, Language language);

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "app/SessionLock.h"
 #include "app/Texts.h"
+#include "session/SessionLock.h"
 
 // Keeps a second copy of the program away from a data folder that a running copy uses, so that
 // two copies never overwrite each other's progress; the one lock covers every pupil's files. The

@@ -1,4 +1,4 @@
-#include "app/SessionLock.h"
+#include "session/SessionLock.h"
 
 #include <cerrno>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "app/PupilCommands.h"
+#include "session/PupilCommands.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,9 +10,10 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/SessionLock.h"
-#include "app/SingleInstance.h"
 #include "app/Texts.h"
+#include "session/SessionLock.h"
+#include "session/SessionTexts.h"
+#include "session/SingleInstance.h"
 
 namespace {
 
@@ -24,26 +25,18 @@ constexpr SessionLock::Timing kCommandTiming = {std::chrono::seconds(5), std::ch
 
 // Who holds a lock, for a message: the process named in it, or what becomes of a lock that names
 // none.
-QString holderInWords(const QString& holder, const QString& lockFile, SessionLock::Timing timing) {
+QString holderInWords(Language language, const QString& holder, const QString& lockFile,
+                      SessionLock::Timing timing) {
     if (!holder.isEmpty()) {
         return holder;
     }
-    return QStringLiteral(
-               "its lock file %1 names no holder; it is taken over once it has been "
-               "left untouched for %2 seconds")
+    return sessionText(language, kSessionLockNamesNoHolder)
         .arg(lockFile)
         .arg(std::chrono::duration_cast<std::chrono::seconds>(timing.staleAfter).count());
 }
 
-QString anotherUsersLock(const QString& lockFile, const QString& user) {
-    return QStringLiteral(
-               "The lock file %1 belongs to another user (%2) and is left alone. "
-               "Please ask them or the administrator to remove it.")
-        .arg(lockFile, user);
-}
-
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
+QString anotherUsersLock(Language language, const QString& lockFile, const QString& user) {
+    return sessionText(language, kSessionLockOfAnotherUser).arg(lockFile, user);
 }
 
 CommandOutcome failed(const QString& message) {
@@ -54,13 +47,22 @@ CommandOutcome done(const QString& message) {
     return {0, message + QLatin1Char('\n'), {}};
 }
 
-CommandOutcome fileFailed(const QString& what, const persistence::FileFailure& failure) {
-    return failed(QStringLiteral("%1: %2 (%3).").arg(what, failure.path, failure.reason));
+CommandOutcome fileFailed(Language language, SessionText what,
+                          const persistence::FileFailure& failure) {
+    return failed(sessionText(language, what).arg(failure.path, failure.reason));
 }
 
-QString nameRefusal(const QString& name, pupils::NameProblem problem) {
-    return QStringLiteral("The name %1 cannot be given: %2")
-        .arg(quoted(name), nameProblemText(PupilLanguage::British, problem));
+QString nameRefusal(Language language, const QString& name, pupils::NameProblem problem) {
+    return sessionText(language, kSessionNameRefused).arg(name, nameProblemText(language, problem));
+}
+
+QString unknownPupil(Language language, const QString& typed,
+                     const std::vector<pupils::Pupil>& known) {
+    QString message = sessionText(language, kSessionUnknownPupil).arg(typed);
+    for (const pupils::Pupil& pupil : known) {
+        message += QLatin1Char('\n') + pupil.name;
+    }
+    return message;
 }
 
 CommandOutcome list(const pupils::Roster& roster) {
@@ -71,79 +73,74 @@ CommandOutcome list(const pupils::Roster& roster) {
     return {0, names, {}};
 }
 
-CommandOutcome add(const pupils::Roster& roster, const QString& typed) {
+CommandOutcome add(Language language, const pupils::Roster& roster, const QString& typed) {
     const QString name = pupils::keptName(typed);
     if (const auto problem = pupils::nameProblem(name, roster.pupils());
         problem != pupils::NameProblem::None) {
-        return failed(nameRefusal(name, problem));
+        return failed(nameRefusal(language, name, problem));
     }
     const auto added = roster.add(name);
     if (const auto* failure = std::get_if<persistence::FileFailure>(&added)) {
-        return fileFailed(QStringLiteral("The pupil's folder could not be made"), *failure);
+        return fileFailed(language, kSessionFolderNotMade, *failure);
     }
-    return done(QStringLiteral("Added the pupil %1.").arg(quoted(name)));
+    return done(sessionText(language, kSessionAdded).arg(name));
 }
 
-CommandOutcome rename(const pupils::Roster& roster, const QString& typedOld,
+CommandOutcome rename(Language language, const pupils::Roster& roster, const QString& typedOld,
                       const QString& typedNew) {
     const std::vector<pupils::Pupil> known = roster.pupils();
     const auto pupil = pupils::findPupil(known, typedOld);
     if (!pupil) {
-        return failed(pupils::unknownPupilMessage(typedOld, known));
+        return failed(unknownPupil(language, typedOld, known));
     }
     const QString name = pupils::keptName(typedNew);
     if (const auto problem = pupils::nameProblem(name, known, pupil->folder);
         problem != pupils::NameProblem::None) {
-        return failed(nameRefusal(name, problem));
+        return failed(nameRefusal(language, name, problem));
     }
     if (auto failure = roster.rename(*pupil, name)) {
-        return fileFailed(QStringLiteral("The new name could not be kept"), *failure);
+        return fileFailed(language, kSessionNameNotKept, *failure);
     }
-    return done(
-        QStringLiteral("The pupil %1 is now called %2.").arg(quoted(pupil->name), quoted(name)));
+    return done(sessionText(language, kSessionRenamed).arg(pupil->name, name));
 }
 
-CommandOutcome remove(const pupils::Roster& roster, const QString& typed) {
+CommandOutcome remove(Language language, const pupils::Roster& roster, const QString& typed) {
     const std::vector<pupils::Pupil> known = roster.pupils();
     const auto pupil = pupils::findPupil(known, typed);
     if (!pupil) {
-        return failed(pupils::unknownPupilMessage(typed, known));
+        return failed(unknownPupil(language, typed, known));
     }
     if (known.size() == 1) {
-        return failed(QStringLiteral("The pupil %1 is the only one and is not removed.")
-                          .arg(quoted(pupil->name)));
+        return failed(sessionText(language, kSessionOnlyPupil).arg(pupil->name));
     }
     if (pupil->folder.isEmpty()) {
-        return failed(QStringLiteral("The pupil %1 is the first one, whose files are at the top "
-                                     "of %2; they are not removed.")
-                          .arg(quoted(pupil->name), roster.dataFolder()));
+        return failed(
+            sessionText(language, kSessionFirstPupil).arg(pupil->name, roster.dataFolder()));
     }
     // Were they chosen last, the next start finds no such pupil and starts with the first one.
     if (auto failure = roster.moveToTrash(*pupil)) {
-        return fileFailed(QStringLiteral("The pupil's folder could not be moved to the trash"),
-                          *failure);
+        return fileFailed(language, kSessionNotMovedToTrash, *failure);
     }
-    return done(QStringLiteral("The folder of the pupil %1 was moved to the trash.")
-                    .arg(quoted(pupil->name)));
+    return done(sessionText(language, kSessionMovedToTrash).arg(pupil->name));
 }
 
 }  // namespace
 
-std::optional<QString> namedDataFolderProblem(const QString& folder) {
+std::optional<QString> namedDataFolderProblem(const QString& folder, Language language) {
     const QByteArray path = QFile::encodeName(folder);
     struct stat found {};
     if (::stat(path.constData(), &found) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            return QStringLiteral("There is no data folder %1.").arg(folder);
+            return sessionText(language, kSessionNoDataFolder).arg(folder);
         }
-        return QStringLiteral("The data folder %1 cannot be reached: %2.")
+        return sessionText(language, kSessionFolderUnreachable)
             .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!S_ISDIR(found.st_mode)) {
-        return QStringLiteral("%1 is not a folder.").arg(folder);
+        return sessionText(language, kSessionNotAFolder).arg(folder);
     }
     if (::access(path.constData(), R_OK | X_OK) != 0) {
-        return QStringLiteral("The data folder %1 cannot be read: %2.")
+        return sessionText(language, kSessionFolderUnreadable)
             .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
     }
     const QString data = QDir::cleanPath(folder) + QLatin1Char('/');
@@ -162,9 +159,7 @@ std::optional<QString> namedDataFolderProblem(const QString& folder) {
         QFile::encodeName(data + QStringLiteral(".kestrova-probe-") + QString::number(::getpid()));
     const int made = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (made < 0) {
-        return QStringLiteral(
-                   "%1 holds no pupils' files and nothing can be written there: it is "
-                   "no data folder of the program (%2).")
+        return sessionText(language, kSessionNoDataFolderOfOurs)
             .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
     }
     ::close(made);
@@ -174,6 +169,7 @@ std::optional<QString> namedDataFolderProblem(const QString& folder) {
 
 CommandOutcome runPupilCommand(const PupilCommand& command, const QString& dataFolder) {
     const pupils::Roster roster(dataFolder);
+    const Language language = command.language;
     // A list only reads, as the report does: it takes no lock and runs beside an open program.
     if (command.kind == PupilCommand::Kind::List) {
         return list(roster);
@@ -186,35 +182,35 @@ CommandOutcome runPupilCommand(const PupilCommand& command, const QString& dataF
     switch (turn.tryLock(kCommandWait)) {
         case SessionLock::State::HeldByOther:
             return failed(
-                QStringLiteral("Another pupils' command is running on %1 (%2). Please try again "
-                               "in a moment.")
+                sessionText(language, kSessionAnotherCommandRuns)
                     .arg(roster.dataFolder(),
-                         holderInWords(turn.holder(), turn.path(), kCommandTiming)));
+                         holderInWords(language, turn.holder(), turn.path(), kCommandTiming)));
         case SessionLock::State::HeldByAnotherUser:
-            return failed(anotherUsersLock(turn.path(), turn.holder()));
+            return failed(anotherUsersLock(language, turn.path(), turn.holder()));
         default:
             break;
     }
     const SingleInstance instance(roster.dataFolder());
     if (instance.anotherCopyRuns()) {
-        return failed(QStringLiteral("The program is open on %1 (%2). Please close it first.")
+        return failed(sessionText(language, kSessionProgramOpen)
                           .arg(roster.dataFolder(),
-                               holderInWords(instance.holder(),
+                               holderInWords(language, instance.holder(),
                                              roster.dataFolder() +
                                                  QLatin1String(SingleInstance::kLockFileName),
                                              SingleInstance::kTiming)));
     }
     if (instance.lockOfAnotherUser()) {
         return failed(anotherUsersLock(
-            roster.dataFolder() + QLatin1String(SingleInstance::kLockFileName), instance.holder()));
+            language, roster.dataFolder() + QLatin1String(SingleInstance::kLockFileName),
+            instance.holder()));
     }
     switch (command.kind) {
         case PupilCommand::Kind::Add:
-            return add(roster, command.names.value(0));
+            return add(language, roster, command.names.value(0));
         case PupilCommand::Kind::Rename:
-            return rename(roster, command.names.value(0), command.names.value(1));
+            return rename(language, roster, command.names.value(0), command.names.value(1));
         case PupilCommand::Kind::Remove:
-            return remove(roster, command.names.value(0));
+            return remove(language, roster, command.names.value(0));
         case PupilCommand::Kind::List:
             break;
     }

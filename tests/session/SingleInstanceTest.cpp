@@ -14,9 +14,9 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
-#include "app/SingleInstance.h"
 #include "persistence/ProgressFiles.h"
 #include "pupils/Roster.h"
+#include "session/SingleInstance.h"
 #include "tests/support/NotAFile.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/CopyCall.h"
+#include "session/CopyCall.h"
 #include "tests/support/NotAFile.h"
 
 namespace {

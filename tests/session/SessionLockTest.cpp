@@ -13,7 +13,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
-#include "app/SessionLock.h"
+#include "session/SessionLock.h"
 #include "tests/support/NotAFile.h"
 
 namespace {

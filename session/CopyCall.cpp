@@ -1,4 +1,4 @@
-#include "app/CopyCall.h"
+#include "session/CopyCall.h"
 
 #include <cstring>
 

@@ -9,8 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "app/PupilCommands.h"
-#include "app/SingleInstance.h"
+#include "session/PupilCommands.h"
+#include "session/SingleInstance.h"
 
 namespace {
 
@@ -161,12 +161,46 @@ TEST_F(PupilCommands, AFolderNamedThatIsNoDataFolderIsSaidToBeSo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
-        const auto problem = namedDataFolderProblem(c.folder);
+        const auto problem = namedDataFolderProblem(c.folder, Language::British);
         EXPECT_EQ(problem.value_or("").contains(c.said), true)
             << problem.value_or("").toStdString();
         EXPECT_EQ(problem.has_value(), *c.said != '\0');
     }
     EXPECT_TRUE(QDir(empty).isEmpty()) << "nothing is left in a folder looked at";
+}
+
+}  // namespace
+
+namespace {
+
+// Each command answers in the language it is given, and in British English word for word what it
+// always said.
+TEST_F(PupilCommands, EachAnswersInTheLanguageGiven) {
+    ASSERT_EQ(run(Kind::Add, {"Boris"}).status, 0);
+    const struct {
+        Language language;
+        Kind kind;
+        QStringList names;
+        const char* said;
+    } cases[] = {
+        {Language::British, Kind::Add, {"Clara"}, "Added the pupil \"Clara\".\n"},
+        {Language::American, Kind::Add, {"Dora"}, "Added the student \"Dora\".\n"},
+        {Language::Russian, Kind::Add, {"Ева"}, "Ученик «Ева» добавлен.\n"},
+        {Language::American,
+         Kind::Rename,
+         {"Nobody", "X"},
+         "There is no student \"Nobody\". The students are:"},
+        {Language::Russian, Kind::Add, {"boris"}, "Имя «boris» дать нельзя: Ученик с таким"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const CommandOutcome outcome = runPupilCommand({c.kind, c.names, c.language}, folder());
+        EXPECT_TRUE(
+            (outcome.status == 0 ? outcome.out : outcome.err).startsWith(QString::fromUtf8(c.said)))
+            << outcome.out.toStdString() << outcome.err.toStdString();
+    }
+    EXPECT_EQ(namedDataFolderProblem(dir.path() + "/typo", Language::Russian),
+              QString::fromUtf8("Папки данных %1 нет.").arg(dir.path() + "/typo"));
 }
 
 }  // namespace
