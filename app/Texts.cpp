@@ -350,6 +350,7 @@ constexpr std::array<PupilTextRow, 3> kPupilTexts = {{
         "Не удалось убрать папку ученика %1 в корзину (%2). Ученик остался.",
         "Не удалось прочитать файл ученика, выбранного в прошлый раз: %1 (%2). Программа "
         "открыта для ученика %3.",
+        "папки нет",
     },
     {
         "Pupil",
@@ -378,6 +379,7 @@ constexpr std::array<PupilTextRow, 3> kPupilTexts = {{
         "The pupil's folder %1 could not be moved to the wastebasket (%2). The pupil stays.",
         "The file %1 of the pupil chosen last time could not be read (%2). The program is open "
         "for the pupil %3.",
+        "the folder is missing",
     },
     {
         "Student",
@@ -406,6 +408,7 @@ constexpr std::array<PupilTextRow, 3> kPupilTexts = {{
         "The student's folder %1 could not be moved to the trash (%2). The student stays.",
         "The file %1 of the student chosen last time could not be read (%2). The program is "
         "open for the student %3.",
+        "the folder is missing",
     },
 }};
 

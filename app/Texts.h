@@ -113,9 +113,10 @@ enum PupilText {
     kPupilRemoveTitle,
     kPupilRemoveQuestion,  // %1 the pupil
     kPupilRemoveAccept,
-    kPupilNameNotKept,  // %1 the file, %2 the system's reason
-    kPupilNotRemoved,   // %1 the folder, %2 the system's reason
-    kPupilStartsFirst,  // %1 the file, %2 the system's reason, %3 the first pupil's name
+    kPupilNameNotKept,    // %1 the file, %2 the system's reason
+    kPupilNotRemoved,     // %1 the folder, %2 the system's reason
+    kPupilStartsFirst,    // %1 the file, %2 the system's reason, %3 the first pupil's name
+    kPupilFolderMissing,  // said in place of the system's reason when a pupil's folder is gone
     kPupilTextCount
 };
 
