@@ -269,7 +269,9 @@ void TForm3::createOn(std::optional<PupilFiles> files) {
         DataFolder += QLatin1Char('/');
     }
     if (!QDir(DataFolder).exists() && !QDir().mkpath(DataFolder)) {
-        throw ui::IoError(fileMessage(LanguageRow, kMessageCannotCreateDataFolder).arg(DataFolder));
+        throw ui::IoError(
+            fileMessage(languageOf(LanguageRow, AmericanEnglish), kMessageCannotCreateDataFolder)
+                .arg(DataFolder));
     }
 
     SharedBitmap.setSize(0, 0);

@@ -21,7 +21,7 @@
 namespace {
 
 QString spoken(const TForm3& form, Spoken word) {
-    return spokenText(form.LanguageRow, word);
+    return spokenText(languageOf(form.LanguageRow, form.AmericanEnglish), word);
 }
 
 // The exercise column as words: the latest answer, said wrong where the column crosses it, and
@@ -237,20 +237,19 @@ class BoardMoves {
                    std::int32_t points) const {
         const std::vector<int> newlyFound = without(found, found_);
         if (newlyFound.size() == 3) {
-            return spokenText(f_.LanguageRow, Spoken::TripleFound)
+            return spoken(f_, Spoken::TripleFound)
                 .arg(tripleText(
                     {valueAt(newlyFound[0]), valueAt(newlyFound[1]), valueAt(newlyFound[2])}))
                 .arg(points - points_);
         }
-        const QString chosenNow = chosen.empty() ? QString()
-                                                 : spokenText(f_.LanguageRow, Spoken::Chosen) +
-                                                       QStringLiteral(": ") + valuesOf(chosen);
+        const QString chosenNow =
+            chosen.empty() ? QString()
+                           : spoken(f_, Spoken::Chosen) + QStringLiteral(": ") + valuesOf(chosen);
         const std::vector<int> dropped = without(chosen_, chosen);
         if (dropped.empty() || !without(chosen, chosen_).empty()) {
             return chosenNow;
         }
-        QString news =
-            spokenText(f_.LanguageRow, Spoken::Unchosen) + QStringLiteral(": ") + valuesOf(dropped);
+        QString news = spoken(f_, Spoken::Unchosen) + QStringLiteral(": ") + valuesOf(dropped);
         return chosenNow.isEmpty() ? news : news + QStringLiteral(". ") + chosenNow;
     }
 
@@ -527,11 +526,12 @@ ui::AccessibleRoles accessibleRoles(TForm3& form) {
         QStringList lines = help::helpPageLines(f->ShownHelpPage);
         // The rules' example is a picture below the text.
         if (f->ShownHelpPage.page == help::kRulesPage && f->ShownHelpPage.board != nullptr) {
-            const int row = f->ShownHelpPage.languageRow;
+            // The page keeps its row of the interface texts; English is said as the form's.
+            const Language language = languageOf(f->ShownHelpPage.languageRow, f->AmericanEnglish);
             const game::Board& example = *f->ShownHelpPage.board;
-            lines.append(spokenText(row, Spoken::ExampleRows)
+            lines.append(spokenText(language, Spoken::ExampleRows)
                              .arg(help::rulesExampleRows(example).join(QStringLiteral("; "))));
-            lines.append(spokenText(row, Spoken::ExampleTriples)
+            lines.append(spokenText(language, Spoken::ExampleTriples)
                              .arg(help::rulesExampleTriples(example).join(QStringLiteral("; "))));
         }
         return lines;

@@ -21,111 +21,30 @@ class SaveError : public ui::IoError {
     FileFailure failure;
 };
 
-bool inEnglish(std::uint8_t languageRow) {
-    return languageRow == 2;
+QString saveFailureMessage(Language language, const FileFailure& f) {
+    return fileMessage(language, kMessageProgressNotSaved).arg(f.path, f.reason);
 }
 
-QString saveFailureMessage(std::uint8_t languageRow, const FileFailure& f) {
-    if (inEnglish(languageRow)) {
-        return QStringLiteral(
-                   "The progress could not be saved to %1 (%2). It is kept in the program and "
-                   "will be saved at the next save; please check that this folder exists and can "
-                   "be written to.")
-            .arg(f.path, f.reason);
-    }
-    return QStringLiteral(
-               "Не удалось сохранить результаты в файл %1 (%2). Они остаются в программе и "
-               "будут сохранены при следующей записи; проверьте, что эта папка существует и "
-               "доступна для записи.")
-        .arg(f.path, f.reason);
+QString closeFailureMessage(Language language, const FileFailure& f) {
+    return fileMessage(language, kMessageProgressLostAtClose).arg(f.path, f.reason);
 }
 
-QString closeFailureMessage(std::uint8_t languageRow, const FileFailure& f) {
-    if (inEnglish(languageRow)) {
-        return QStringLiteral(
-                   "The progress could not be saved to %1 (%2). The changes since the last save "
-                   "are lost.")
-            .arg(f.path, f.reason);
-    }
-    return QStringLiteral(
-               "Не удалось сохранить результаты в файл %1 (%2). Изменения после последнего "
-               "сохранения потеряны.")
-        .arg(f.path, f.reason);
+QString readFailureMessage(Language language, const FileFailure& f) {
+    return fileMessage(language, kMessageFileUnreadable).arg(f.path, f.reason);
 }
 
-QString readFailureMessage(std::uint8_t languageRow, const FileFailure& f) {
-    if (inEnglish(languageRow)) {
-        return QStringLiteral("The file %1 could not be read (%2).").arg(f.path, f.reason);
-    }
-    return QStringLiteral("Не удалось прочитать файл %1 (%2).").arg(f.path, f.reason);
+QString keptAsideSentence(Language language, const SetAside& aside) {
+    return aside.newName.isEmpty() ? fileMessage(language, kMessageNotRenamed)
+                                   : fileMessage(language, kMessageKeptAside).arg(aside.newName);
 }
 
-QString keptAsideSentence(std::uint8_t languageRow, const SetAside& aside) {
-    if (inEnglish(languageRow)) {
-        return aside.newName.isEmpty()
-                   ? QStringLiteral("it could not be renamed and was left as it is")
-                   : QStringLiteral("it was kept aside as %1").arg(aside.newName);
-    }
-    return aside.newName.isEmpty()
-               ? QStringLiteral("переименовать его не удалось, он оставлен как есть")
-               : QStringLiteral("он сохранён под именем %1").arg(aside.newName);
-}
-
-QString damagedProgressMessage(std::uint8_t languageRow, const SetAside& aside) {
-    if (inEnglish(languageRow)) {
-        return QStringLiteral(
-                   "The file %1 is damaged (%2 bytes, too short for the settings and "
-                   "statistics): %3. The program goes on without it.")
-            .arg(aside.originalName)
-            .arg(aside.length)
-            .arg(keptAsideSentence(languageRow, aside));
-    }
-    return QStringLiteral(
-               "Файл %1 повреждён (%2 байт, слишком мало для настроек и статистики): %3. "
-               "Программа продолжает работу без него.")
+// A damaged file's message with its name, its length and what became of it filled in; the error
+// file's messages then take the count of records kept.
+QString damagedFileMessage(Language language, FileMessage message, const SetAside& aside) {
+    return fileMessage(language, message)
         .arg(aside.originalName)
         .arg(aside.length)
-        .arg(keptAsideSentence(languageRow, aside));
-}
-
-QString tooLongErrorFileMessage(std::uint8_t languageRow, const SetAside& aside,
-                                std::size_t keptRecords) {
-    if (inEnglish(languageRow)) {
-        return QStringLiteral(
-                   "The file %1 is damaged (%2 bytes, longer than an error file can be): %3. "
-                   "Its first %4 records were kept and will be saved again.")
-            .arg(aside.originalName)
-            .arg(aside.length)
-            .arg(keptAsideSentence(languageRow, aside))
-            .arg(keptRecords);
-    }
-    return QStringLiteral(
-               "Файл %1 повреждён (%2 байт, длиннее, чем может быть файл ошибок): %3. Его первые "
-               "записи (%4) загружены и будут сохранены снова.")
-        .arg(aside.originalName)
-        .arg(aside.length)
-        .arg(keptAsideSentence(languageRow, aside))
-        .arg(keptRecords);
-}
-
-QString damagedErrorFileMessage(std::uint8_t languageRow, const SetAside& aside,
-                                std::size_t wholeRecords) {
-    if (inEnglish(languageRow)) {
-        return QStringLiteral(
-                   "The file %1 is damaged (%2 bytes, an incomplete record at its end): %3. "
-                   "Its %4 complete records were kept and will be saved again.")
-            .arg(aside.originalName)
-            .arg(aside.length)
-            .arg(keptAsideSentence(languageRow, aside))
-            .arg(wholeRecords);
-    }
-    return QStringLiteral(
-               "Файл %1 повреждён (%2 байт, неполная запись в конце): %3. Его целые записи "
-               "(%4) загружены и будут сохранены снова.")
-        .arg(aside.originalName)
-        .arg(aside.length)
-        .arg(keptAsideSentence(languageRow, aside))
-        .arg(wholeRecords);
+        .arg(keptAsideSentence(language, aside));
 }
 
 void requireOperation(int operation) {
@@ -134,16 +53,16 @@ void requireOperation(int operation) {
     }
 }
 
-void writeOrThrow(std::uint8_t languageRow, const QString& path, const QByteArray& bytes) {
+void writeOrThrow(Language language, const QString& path, const QByteArray& bytes) {
     if (auto failure = persistence::writeFileAtomically(path, bytes)) {
-        throw SaveError(saveFailureMessage(languageRow, *failure), *failure);
+        throw SaveError(saveFailureMessage(language, *failure), *failure);
     }
 }
 
 template <typename Content>
-Content takeContent(std::variant<Content, FileFailure> read, std::uint8_t languageRow) {
+Content takeContent(std::variant<Content, FileFailure> read, Language language) {
     if (auto* failure = std::get_if<FileFailure>(&read)) {
-        throw ui::IoError(readFailureMessage(languageRow, *failure));
+        throw ui::IoError(readFailureMessage(language, *failure));
     }
     return std::get<Content>(std::move(read));
 }
@@ -171,7 +90,9 @@ std::variant<TForm3::PupilFiles, FileFailure> TForm3::readPupilFiles(const QStri
 // and the record as they were, so that no later save writes over a file that was never read.
 void TForm3::LoadProgress(int operation) {
     requireOperation(operation);
-    applyPupilFiles(takeContent(readPupilFiles(DataFolder, operation), LanguageRow), operation);
+    applyPupilFiles(takeContent(readPupilFiles(DataFolder, operation),
+                                languageOf(LanguageRow, AmericanEnglish)),
+                    operation);
 }
 
 void TForm3::applyPupilFiles(PupilFiles files, int operation) {
@@ -222,13 +143,13 @@ void TForm3::applyPupilFiles(PupilFiles files, int operation) {
 
     QStringList damaged;
     if (progress.damaged) {
-        damaged << damagedProgressMessage(LanguageRow, *progress.damaged);
+        damaged << damagedFileMessage(language, kMessageProgressDamaged, *progress.damaged);
     }
     if (errors.damaged) {
-        damaged << (errors.tooLong ? tooLongErrorFileMessage(LanguageRow, *errors.damaged,
-                                                             errors.records.size())
-                                   : damagedErrorFileMessage(LanguageRow, *errors.damaged,
-                                                             errors.records.size()));
+        const FileMessage message =
+            errors.tooLong ? kMessageErrorFileTooLong : kMessageErrorFileIncomplete;
+        damaged
+            << damagedFileMessage(language, message, *errors.damaged).arg(errors.records.size());
     }
     if (!damaged.isEmpty()) {
         reporter_.report(damaged.join(QLatin1Char('\n')));
@@ -254,7 +175,8 @@ void TForm3::SaveProgress(int operation, std::int32_t statisticsMode, std::int32
                 bytes.append(reinterpret_cast<const char*>(record.data()), Terror::kSize);
             }
         }
-        writeOrThrow(LanguageRow, persistence::errorFilePath(DataFolder, operation), bytes);
+        writeOrThrow(languageOf(LanguageRow, AmericanEnglish),
+                     persistence::errorFilePath(DataFolder, operation), bytes);
         if (errorLogMode == -1) {
             ErrorLogCount = 0;
             ErrorLog.clear();
@@ -296,7 +218,8 @@ void TForm3::SaveProgress(int operation, std::int32_t statisticsMode, std::int32
 
 void TForm3::storeProgress(const ProgressRecord& record) {
     const auto bytes = persistence::encode(record);
-    writeOrThrow(LanguageRow, persistence::progressFilePath(DataFolder),
+    writeOrThrow(languageOf(LanguageRow, AmericanEnglish),
+                 persistence::progressFilePath(DataFolder),
                  QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     Progress = record;
     storedProgress_ = record;
@@ -321,7 +244,7 @@ void TForm3::FormClose() {
     try {
         saveUnwritten();
     } catch (const SaveError& e) {
-        reporter_.report(closeFailureMessage(LanguageRow, e.failure));
+        reporter_.report(closeFailureMessage(languageOf(LanguageRow, AmericanEnglish), e.failure));
     } catch (const std::exception& e) {
         reporter_.report(QString::fromStdString(e.what()));
     }

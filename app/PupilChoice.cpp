@@ -132,7 +132,7 @@ TForm3::PupilFiles TForm3::filesToSwitchTo(const pupils::Pupil& pupil) const {
             pupilText(language, kPupilFileUnreadable).arg(failure.path, failure.reason));
     };
     if (!QFileInfo(folder).isDir()) {
-        throw unreadable({folder, QStringLiteral("the folder is missing")});
+        throw unreadable({folder, pupilText(language, kPupilFolderMissing)});
     }
     auto read = readPupilFiles(folder, persistence::kMultiplication);
     if (auto* failure = std::get_if<persistence::FileFailure>(&read)) {

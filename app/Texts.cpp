@@ -125,34 +125,81 @@ const ui::CheckedArray<UiTextRow, 1, 2> UiText = makeUiText();
 const ui::CheckedArray<const char*, 0, 2> AmericanText =
     fromList<ui::CheckedArray<const char*, 0, 2>>({"Time expired", "Program", "Set to nil"});
 
-const ui::CheckedArray<FileMessageRow, 1, 2> FileMessageText = [] {
-    ui::CheckedArray<FileMessageRow, 1, 2> table;
-    table[1] = fromList<FileMessageRow>({
+namespace {
+
+using FileMessageRow = std::array<const char*, kFileMessageCount>;
+
+// Russian, British, American, in the order of `Language`.
+constexpr std::array<FileMessageRow, 3> kFileMessages = {{
+    {
         "Не удалось найти папку для данных программы.",
         "Не удалось создать папку для данных программы: %1",
         "Программа уже открыта. Перейдите в её окно: вторая копия закрывается, чтобы не "
         "испортить сохранённые результаты.",
         "Файл блокировки %1 принадлежит другому пользователю (%2), поэтому программа не может "
         "проверить, не открыты ли эти данные. Попросите его или администратора удалить этот файл.",
-    });
-    table[2] = fromList<FileMessageRow>({
+        "Не удалось сохранить результаты в файл %1 (%2). Они остаются в программе и будут "
+        "сохранены при следующей записи; проверьте, что эта папка существует и доступна для "
+        "записи.",
+        "Не удалось сохранить результаты в файл %1 (%2). Изменения после последнего сохранения "
+        "потеряны.",
+        "Не удалось прочитать файл %1 (%2).",
+        "он сохранён под именем %1",
+        "переименовать его не удалось, он оставлен как есть",
+        "Файл %1 повреждён (%2 байт, слишком мало для настроек и статистики): %3. Программа "
+        "продолжает работу без него.",
+        "Файл %1 повреждён (%2 байт, длиннее, чем может быть файл ошибок): %3. Его первые записи "
+        "(%4) загружены и будут сохранены снова.",
+        "Файл %1 повреждён (%2 байт, неполная запись в конце): %3. Его целые записи (%4) "
+        "загружены и будут сохранены снова.",
+    },
+    {
         "The folder for the program's data could not be found.",
         "The folder for the program's data could not be created: %1",
         "The program is already open. Please switch to its window: this second copy closes so "
         "that the saved progress is not spoilt.",
         "The lock file %1 belongs to another user (%2), so the program cannot tell whether these "
         "data are in use. Please ask them or the administrator to remove it.",
-    });
-    return table;
-}();
+        "The progress could not be saved to %1 (%2). It is kept in the program and will be saved "
+        "at the next save; please check that this folder exists and can be written to.",
+        "The progress could not be saved to %1 (%2). The changes since the last save are lost.",
+        "The file %1 could not be read (%2).",
+        "it was kept aside as %1",
+        "it could not be renamed and was left as it is",
+        "The file %1 is damaged (%2 bytes, too short for the settings and statistics): %3. The "
+        "program goes on without it.",
+        "The file %1 is damaged (%2 bytes, longer than an error file can be): %3. Its first %4 "
+        "records were kept and will be saved again.",
+        "The file %1 is damaged (%2 bytes, an incomplete record at its end): %3. Its %4 complete "
+        "records were kept and will be saved again.",
+    },
+    {
+        "The folder for the program's data could not be found.",
+        "The folder for the program's data could not be created: %1",
+        "The program is already open. Please switch to its window: this second copy closes so "
+        "that the saved progress is not spoiled.",
+        "The lock file %1 belongs to another user (%2), so the program cannot tell whether these "
+        "data are in use. Please ask them or the administrator to remove it.",
+        "The progress could not be saved to %1 (%2). It is kept in the program and will be saved "
+        "at the next save; please check that this folder exists and can be written to.",
+        "The progress could not be saved to %1 (%2). The changes since the last save are lost.",
+        "The file %1 could not be read (%2).",
+        "it was kept aside as %1",
+        "it could not be renamed and was left as it is",
+        "The file %1 is damaged (%2 bytes, too short for the settings and statistics): %3. The "
+        "program goes on without it.",
+        "The file %1 is damaged (%2 bytes, longer than an error file can be): %3. Its first %4 "
+        "records were kept and will be saved again.",
+        "The file %1 is damaged (%2 bytes, an incomplete record at its end): %3. Its %4 complete "
+        "records were kept and will be saved again.",
+    },
+}};
 
-QString fileMessage(int languageRow, FileMessage message) {
-    return QString::fromUtf8(FileMessageText[languageRow == 2 ? 2 : 1][message]);
-}
+using SpokenRow = std::array<const char*, kSpokenCount>;
 
-const ui::CheckedArray<SpokenRow, 1, 2> SpokenText = [] {
-    ui::CheckedArray<SpokenRow, 1, 2> table;
-    table[1] = fromList<SpokenRow>({
+// Russian, British, American, in the order of `Language`.
+constexpr std::array<SpokenRow, 3> kSpokenTexts = {{
+    {
         "верно",
         "неверно",
         "оценка",
@@ -172,8 +219,8 @@ const ui::CheckedArray<SpokenRow, 1, 2> SpokenText = [] {
         "Пример, три ряда поля: %1",
         "найденные тройки выделены белым: %1",
         "осталось минут: %1, секунд: %2",
-    });
-    table[2] = fromList<SpokenRow>({
+    },
+    {
         "right",
         "wrong",
         "mark",
@@ -193,12 +240,43 @@ const ui::CheckedArray<SpokenRow, 1, 2> SpokenText = [] {
         "The example, three rows of the board: %1",
         "the triples found are white: %1",
         "time left, minutes: %1, seconds: %2",
-    });
-    return table;
-}();
+    },
+    {
+        "right",
+        "wrong",
+        "grade",
+        "chosen",
+        "found",
+        "found by the program",
+        "wrong, ? - this exercise again",
+        "time left, minutes: %1",
+        "time left, seconds: %1",
+        "exercises answered",
+        "time used",
+        "chosen no more",
+        "triple %1, points: %2",
+        "%1: triples found - %2",
+        "%1: %2 of %3 wrong",
+        "%1: not answered yet",
+        "The example, three rows of the board: %1",
+        "the triples found are white: %1",
+        "time left, minutes: %1, seconds: %2",
+    },
+}};
 
-QString spokenText(int languageRow, Spoken word) {
-    return QString::fromUtf8(SpokenText[languageRow == 2 ? 2 : 1][static_cast<int>(word)]);
+}  // namespace
+
+QString fileMessage(Language language, FileMessage message) {
+    return QString::fromUtf8(kFileMessages.at(static_cast<std::size_t>(language)).at(message));
+}
+
+QString fileMessage(int languageRow, FileMessage message) {
+    return fileMessage(languageOf(languageRow, 0), message);
+}
+
+QString spokenText(Language language, Spoken word) {
+    return QString::fromUtf8(
+        kSpokenTexts.at(static_cast<std::size_t>(language)).at(static_cast<std::size_t>(word)));
 }
 
 QString TForm3::uiText(int entry) const {
@@ -272,6 +350,7 @@ constexpr std::array<PupilTextRow, 3> kPupilTexts = {{
         "Не удалось убрать папку ученика %1 в корзину (%2). Ученик остался.",
         "Не удалось прочитать файл ученика, выбранного в прошлый раз: %1 (%2). Программа "
         "открыта для ученика %3.",
+        "папки нет",
     },
     {
         "Pupil",
@@ -300,6 +379,7 @@ constexpr std::array<PupilTextRow, 3> kPupilTexts = {{
         "The pupil's folder %1 could not be moved to the wastebasket (%2). The pupil stays.",
         "The file %1 of the pupil chosen last time could not be read (%2). The program is open "
         "for the pupil %3.",
+        "the folder is missing",
     },
     {
         "Student",
@@ -328,6 +408,7 @@ constexpr std::array<PupilTextRow, 3> kPupilTexts = {{
         "The student's folder %1 could not be moved to the trash (%2). The student stays.",
         "The file %1 of the student chosen last time could not be read (%2). The program is "
         "open for the student %3.",
+        "the folder is missing",
     },
 }};
 

@@ -13,24 +13,45 @@ extern const ui::CheckedArray<UiTextRow, 1, 2> UiText;
 // American English replaces entries 15, 17 and 34 of the English row with these, in that order.
 extern const ui::CheckedArray<const char*, 0, 2> AmericanText;
 
-// Messages about the pupil's files and the program's start, beside the interface texts: a Russian
-// row (1) and an English row (2), UTF-8, the English one for British and American English alike.
-// %1 stands for the folder where one is named.
+// The program's three languages, worked out once for every layer that has texts.
+enum class Language { Russian, British, American };
+// The language Save.dat's code names; an unknown code reads as Russian, the language the program
+// starts in.
+Language languageOfCode(int languageCode);
+// The language of the form's row of UiText (1 Russian, 2 English) and its American flag.
+Language languageOf(int languageRow, int americanEnglish);
+// The row of UiText, and the American flag, of a language.
+int languageRowOf(Language language);
+inline bool isAmerican(Language language) {
+    return language == Language::American;
+}
+
+// Messages about the pupil's files and the program's start, beside the interface texts, in
+// Russian, British and American English, UTF-8. %1 stands for the folder where one is named.
 enum FileMessage {
     kMessageNoDataLocation = 0,  // the system names no folder for application data
     kMessageCannotCreateDataFolder = 1,
     kMessageAlreadyOpen = 2,        // a second copy was started for the same data folder
     kMessageLockOfAnotherUser = 3,  // %1 the data folder's lock file, %2 the user it belongs to
+    kMessageProgressNotSaved,     // %1 the file, %2 the system's reason; the next save tries again
+    kMessageProgressLostAtClose,  // %1 the file, %2 the system's reason
+    kMessageFileUnreadable,       // %1 the file, %2 the system's reason
+    // What became of a damaged file, said within the three messages that follow.
+    kMessageKeptAside,  // %1 the name it was given
+    kMessageNotRenamed,
+    kMessageProgressDamaged,      // %1 the file, %2 its length in bytes, %3 what became of it
+    kMessageErrorFileTooLong,     // as above, and %4 how many of its records were kept
+    kMessageErrorFileIncomplete,  // as above, and %4 how many whole records it held
+    kFileMessageCount
 };
-using FileMessageRow = ui::CheckedArray<const char*, 0, 3>;
-extern const ui::CheckedArray<FileMessageRow, 1, 2> FileMessageText;
 
-// A file message in a row of the table; a row other than English reads as Russian, the language
-// the program starts in.
+QString fileMessage(Language language, FileMessage message);
+// A file message in a row of the interface texts; a row other than English reads as Russian, the
+// language the program starts in, and English as British.
 QString fileMessage(int languageRow, FileMessage message);
 
-// Words that only a screen reader says, where the window shows a colour, a sign or a change: a
-// Russian row (1) and an English row (2), UTF-8.
+// Words that only a screen reader says, where the window shows a colour, a sign or a change, in
+// Russian, British and American English, UTF-8.
 enum class Spoken {
     Right = 0,
     Wrong = 1,
@@ -52,11 +73,9 @@ enum class Spoken {
     ExampleTriples = 17,      // %1 the example's triples found
     MinutesSecondsLeft = 18,  // %1 whole minutes, %2 seconds
 };
-using SpokenRow = ui::CheckedArray<const char*, 0, 18>;
-extern const ui::CheckedArray<SpokenRow, 1, 2> SpokenText;
+constexpr int kSpokenCount = static_cast<int>(Spoken::MinutesSecondsLeft) + 1;
 
-// A spoken word in a row of the table; a row other than English reads as Russian.
-QString spokenText(int languageRow, Spoken word);
+QString spokenText(Language language, Spoken word);
 
 // The language choices of the combo box, in item order.
 constexpr int kLanguageItemRussian = 0;
@@ -65,19 +84,6 @@ constexpr int kLanguageItemAmerican = 2;
 constexpr int kLanguageCodeRussian = 1;
 constexpr int kLanguageCodeBritish = 2;
 constexpr int kLanguageCodeAmerican = 102;
-
-// The program's three languages, worked out once for every layer that has texts.
-enum class Language { Russian, British, American };
-// The language Save.dat's code names; an unknown code reads as Russian, the language the program
-// starts in.
-Language languageOfCode(int languageCode);
-// The language of the form's row of UiText (1 Russian, 2 English) and its American flag.
-Language languageOf(int languageRow, int americanEnglish);
-// The row of UiText, and the American flag, of a language.
-int languageRowOf(Language language);
-inline bool isAmerican(Language language) {
-    return language == Language::American;
-}
 
 namespace pupils {
 enum class NameProblem;
@@ -107,9 +113,10 @@ enum PupilText {
     kPupilRemoveTitle,
     kPupilRemoveQuestion,  // %1 the pupil
     kPupilRemoveAccept,
-    kPupilNameNotKept,  // %1 the file, %2 the system's reason
-    kPupilNotRemoved,   // %1 the folder, %2 the system's reason
-    kPupilStartsFirst,  // %1 the file, %2 the system's reason, %3 the first pupil's name
+    kPupilNameNotKept,    // %1 the file, %2 the system's reason
+    kPupilNotRemoved,     // %1 the folder, %2 the system's reason
+    kPupilStartsFirst,    // %1 the file, %2 the system's reason, %3 the first pupil's name
+    kPupilFolderMissing,  // said in place of the system's reason when a pupil's folder is gone
     kPupilTextCount
 };
 

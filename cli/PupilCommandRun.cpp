@@ -28,7 +28,7 @@ int answerPupilCommand(const CommandLine& line) {
         }
     }
     if (dataFolder.isEmpty()) {
-        endWithError(fileMessage(languageRowOf(language), kMessageNoDataLocation));
+        endWithError(fileMessage(language, kMessageNoDataLocation));
     }
     PupilCommand command = line.command;
     command.language = language;

@@ -27,12 +27,12 @@ SingleInstance::SingleInstance(const QString& dataFolder) : dataFolder_(dataFold
 QString SingleInstance::refusalMessage() const {
     const Language language = storedLanguage(dataFolder_).value_or(Language::Russian);
     if (lockOfAnotherUser()) {
-        return fileMessage(languageRowOf(language), kMessageLockOfAnotherUser)
+        return fileMessage(language, kMessageLockOfAnotherUser)
             .arg(dataFolder_ + QLatin1String(kLockFileName), holder_);
     }
     return alreadyOpenMessage(language);
 }
 
 QString SingleInstance::alreadyOpenMessage(Language language) {
-    return fileMessage(languageRowOf(language), kMessageAlreadyOpen);
+    return fileMessage(language, kMessageAlreadyOpen);
 }

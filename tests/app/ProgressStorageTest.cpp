@@ -139,8 +139,11 @@ TEST_F(ProgressStorage, ADamagedSaveDatIsKeptAsideAndTheProgramStartsOnDefaults)
     EXPECT_EQ(readDataFile(aside), damaged);
     EXPECT_FALSE(QFileInfo::exists(dataFile("Save.dat")));
     ASSERT_EQ(reporter.messages.size(), 1);
-    EXPECT_TRUE(reporter.messages[0].contains(aside));
-    EXPECT_TRUE(reporter.messages[0].contains("100"));
+    EXPECT_EQ(reporter.messages[0],
+              QString::fromUtf8("Файл Save.dat повреждён (100 байт, слишком мало для настроек и "
+                                "статистики): он сохранён под именем %1. Программа продолжает "
+                                "работу без него.")
+                  .arg(aside));
     EXPECT_EQ(f.Progress.TimeSetting, 3);
     EXPECT_EQ(f.Progress.CountSetting, 25);
     EXPECT_EQ(f.LanguageRow, 1);
@@ -159,8 +162,11 @@ TEST_F(ProgressStorage, ADamagedErrorFileKeepsItsWholeRecordsAndWritesThemBack) 
     EXPECT_EQ(f.ErrorLogDirty, 1);
     EXPECT_EQ(readDataFile("save2.dat.damaged-20251209-120000"), damaged);
     ASSERT_EQ(reporter.messages.size(), 1);
-    EXPECT_TRUE(reporter.messages[0].contains("save2.dat.damaged-20251209-120000"));
-    EXPECT_TRUE(reporter.messages[0].startsWith("The file")) << "told in the stored language";
+    EXPECT_EQ(reporter.messages[0].toStdString(),
+              "The file save2.dat is damaged (27 bytes, an incomplete record at its end): it was "
+              "kept aside as save2.dat.damaged-20251209-120000. Its 2 complete records were kept "
+              "and will be saved again.")
+        << "told in the stored language";
 
     f.FormClose();
     EXPECT_EQ(readDataFile("save2.dat"), damaged.left(24));

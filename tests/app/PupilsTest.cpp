@@ -383,6 +383,18 @@ TEST_F(Pupils, AnUnreadableFileOfTheChosenPupilKeepsTheCurrentOne) {
     EXPECT_EQ(roster.lastChosen(roster.pupils()).name, "Anna");
 }
 
+// The reason stands in the message where the system's would, so it is in the language in use too.
+TEST_F(Pupils, APupilWhoseFolderIsGoneIsNotChosenAndToldSoInTheLanguageInUse) {
+    addThroughBox("Boris");
+    chooseInBox("Anna");
+    ASSERT_TRUE(QDir(pupilFolder("Boris")).removeRecursively());
+    chooseInBox("Boris");
+    ASSERT_EQ(reporter.messages.size(), 1);
+    EXPECT_TRUE(reporter.messages[0].contains(QString::fromUtf8("(папки нет). Ученик не выбран.")))
+        << reporter.messages[0].toStdString();
+    EXPECT_EQ(form().currentPupil().name, "Anna");
+}
+
 // A switch is all or nothing. Whichever of its steps fails (reading one of the other pupil's
 // files, where the file opens and its first read fails; writing what the current pupil has not
 // yet written; keeping the choice), the form stays on the current pupil with their record and

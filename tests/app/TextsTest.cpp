@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include "app/Texts.h"
 #include "tests/support/FormFixture.h"
@@ -70,6 +72,64 @@ TEST(InterfaceTexts, EveryEntryOfBothRowsReadsExactlyAsWritten) {
     }
 }
 
+// Every table's entries in the three languages, each read through the function that serves it.
+struct TextTable {
+    const char* name;
+    int entries;
+    QString (*text)(Language, int);
+};
+
+const TextTable kTables[] = {
+    {"file messages", kFileMessageCount,
+     [](Language l, int e) { return fileMessage(l, static_cast<FileMessage>(e)); }},
+    {"spoken words", kSpokenCount,
+     [](Language l, int e) { return spokenText(l, static_cast<Spoken>(e)); }},
+    {"pupil texts", kPupilTextCount,
+     [](Language l, int e) { return pupilText(l, static_cast<PupilText>(e)); }},
+    {"look texts", 2,
+     [](Language l, int e) { return e == 0 ? lookSwitchText(l) : lookNotKeptText(l); }},
+    {"statistics key", 5, statisticsKeyText},
+};
+
+constexpr Language kLanguages[] = {Language::Russian, Language::British, Language::American};
+
+// The numbers of the placeholders a text holds, each once, in order.
+QStringList placeholdersOf(const QString& text) {
+    static const QRegularExpression placeholder(QStringLiteral("%(\\d+)"));
+    QStringList numbers;
+    for (const QRegularExpressionMatch& m : placeholder.globalMatch(text)) {
+        numbers.append(m.captured(1));
+    }
+    numbers.sort();
+    numbers.removeDuplicates();
+    return numbers;
+}
+
+TEST(TextTables, EveryEntryHasAllThreeLanguagesWithTheSamePlaceholders) {
+    for (const TextTable& table : kTables) {
+        for (int entry = 0; entry < table.entries; ++entry) {
+            SCOPED_TRACE(testing::Message() << table.name << ", entry " << entry);
+            const QStringList expected = placeholdersOf(table.text(Language::Russian, entry));
+            for (Language language : kLanguages) {
+                const QString text = table.text(language, entry);
+                EXPECT_FALSE(text.trimmed().isEmpty()) << static_cast<int>(language);
+                EXPECT_EQ(placeholdersOf(text), expected) << text.toStdString();
+            }
+        }
+    }
+}
+
+TEST(TextTables, AFileMessageByRowReadsEnglishAsBritishAndAnyOtherRowAsRussian) {
+    for (int message = 0; message < kFileMessageCount; ++message) {
+        SCOPED_TRACE(message);
+        const auto m = static_cast<FileMessage>(message);
+        EXPECT_EQ(fileMessage(2, m), fileMessage(Language::British, m));
+        for (int row : {0, 1, 3}) {
+            EXPECT_EQ(fileMessage(row, m), fileMessage(Language::Russian, m));
+        }
+    }
+}
+
 class FormTexts : public FormFixture {};
 
 TEST_F(FormTexts, AmericanEnglishDiffersFromBritishOnlyInThreeEntries) {
@@ -98,6 +158,18 @@ TEST_F(FormTexts, AmericanEnglishDiffersFromBritishOnlyInThreeEntries) {
     f.LanguageRow = 1;
     f.AmericanEnglish = 0;
     EXPECT_EQ(f.uiText(34), QString::fromUtf8("Обнулить"));
+}
+
+TEST_F(FormTexts, EveryInterfaceEntryIsWrittenInAllThreeLanguages) {
+    TForm3& f = form();
+    for (int entry = 0; entry < static_cast<int>(UiTextRow::size); ++entry) {
+        SCOPED_TRACE(entry);
+        for (Language language : kLanguages) {
+            f.LanguageRow = static_cast<std::uint8_t>(languageRowOf(language));
+            f.AmericanEnglish = isAmerican(language) ? 1 : 0;
+            EXPECT_FALSE(f.uiText(entry).trimmed().isEmpty()) << static_cast<int>(language);
+        }
+    }
 }
 
 TEST_F(FormTexts, AnEntryOutsideTheTableIsAnError) {

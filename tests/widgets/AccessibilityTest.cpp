@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/KeyboardRoles.h"
+#include "app/Texts.h"
 #include "tests/support/FormFixture.h"
 #include "trainer/Marks.h"
 #include "ui/widgets/Accessibility.h"
@@ -544,6 +545,31 @@ TEST_F(ScreenReaderWindow, ARunIsHeardToItsMarkAndTimeUpIsTold) {
     expected.append(QStringLiteral("осталось секунд: 10"));
     expected.append(form().uiText(15));
     EXPECT_EQ(heard, expected);
+}
+
+// American schools give grades where British ones give marks.
+TEST_F(ScreenReaderWindow, ARunsMarkIsSaidInTheWordOfTheEnglishChosen) {
+    const struct {
+        int languageItem;
+        const char* word;
+    } kCases[] = {{kLanguageItemBritish, "mark "}, {kLanguageItemAmerican, "grade "}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.word);
+        run([this, &c] {
+            form().ComboBox1.setItemIndex(c.languageItem);
+            form().TrackBar2.setValue(10);
+        });
+        press(form().Button12);
+        QStringList news;
+        for (int i = 0; i < 10; ++i) {
+            pressCell(form().ExpectedAnswer);
+            news = announced();
+        }
+        ASSERT_EQ(news.size(), 1);
+        EXPECT_TRUE(news.front().endsWith(QString::fromUtf8(c.word) +
+                                          QString::number(trainer::runMark(10, 0, 10))))
+            << news.front().toStdString();
+    }
 }
 
 TEST_F(ScreenReaderWindow, AHelpPageIsReadWhenShown) {
