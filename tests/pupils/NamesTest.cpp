@@ -7,10 +7,11 @@
 #include <QChar>
 #include <QString>
 
-#include "pupils/Roster.h"
+#include "pupils/Names.h"
 
 namespace {
 
+using pupils::CharacterKind;
 using pupils::NameProblem;
 using pupils::Pupil;
 
@@ -131,16 +132,19 @@ TEST(Names, EveryCharacterCountsByItsCategory) {
     // What a kind of character does: alone as a name, typed between two letters (the problem and
     // the name kept), and whether the name with it is the same as without it.
     struct Outcome {
+        CharacterKind kind;
         NameProblem alone;
         NameProblem between;
         bool dropped;  // from the typed name
         bool sameAsWithout;
     };
-    const Outcome shown{NameProblem::None, NameProblem::None, false, false};
-    const Outcome space{NameProblem::Empty, NameProblem::None, false, false};
-    const Outcome unseen{NameProblem::Empty, NameProblem::None, false, true};
-    const Outcome turning{NameProblem::Unprintable, NameProblem::None, true, true};
-    const Outcome refused{NameProblem::Unprintable, NameProblem::Unprintable, false, false};
+    const Outcome shown{CharacterKind::Shown, NameProblem::None, NameProblem::None, false, false};
+    const Outcome space{CharacterKind::Space, NameProblem::Empty, NameProblem::None, false, false};
+    const Outcome unseen{CharacterKind::Unseen, NameProblem::Empty, NameProblem::None, false, true};
+    const Outcome turning{CharacterKind::Turning, NameProblem::Unprintable, NameProblem::None, true,
+                          true};
+    const Outcome refused{CharacterKind::Unprintable, NameProblem::Unprintable,
+                          NameProblem::Unprintable, false, false};
     const struct {
         QChar::Category category;
         Outcome outcome;
@@ -195,6 +199,7 @@ TEST(Names, EveryCharacterCountsByItsCategory) {
             SCOPED_TRACE(QString::number(c, 16).toStdString());
             ASSERT_EQ(QChar::category(c), row.category);
             const Outcome& expected = row.outcome;
+            EXPECT_EQ(pupils::kindOf(c), expected.kind);
             EXPECT_EQ(pupils::nameProblem(text(c), {}), expected.alone);
             const QString typed = "a" + text(c) + "b";
             const QString kept = pupils::keptName(typed);
