@@ -12,6 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/RosterInput.h"
 #include "persistence/ProgressFiles.h"
+#include "pupils/Names.h"
 #include "pupils/Roster.h"
 
 namespace {

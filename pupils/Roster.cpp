@@ -41,41 +41,6 @@ constexpr qint64 kLongestNameFile = 1024;
 // stays far from the end of the integers.
 constexpr qint64 kHighestFolderNumber = qint64{1} << 53;
 
-// The characters that set or change the direction of writing (embeddings, overrides, isolates
-// and marks): inside a name they show its letters in another order than they are typed.
-bool directionControl(char32_t c) {
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
-}
-
-// A character that shows nothing of its own where it stands.
-bool invisible(char32_t c) {
-    switch (QChar::category(c)) {
-        case QChar::Other_Format:
-        case QChar::Other_Control:
-        case QChar::Separator_Space:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// What two names that look the same have in common. The unseen characters go first: one between
-// a letter and its mark would keep the two from being composed.
-QString lookOf(const QString& name) {
-    QList<uint> characters = name.toUcs4();
-    characters.removeIf([](uint c) { return QChar::category(c) == QChar::Other_Format; });
-    // Case is folded on the decomposed form and the result composed again, so that a capital
-    // with a mark matches its small letter however either was typed.
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
-                             characters.size())
-        .normalized(QString::NormalizationForm_D)
-        .toCaseFolded()
-        .normalized(QString::NormalizationForm_C);
-}
-
 // A small text file of the roster: regular, at most `limit` bytes, UTF-8; nullopt otherwise.
 std::optional<QString> readSmallText(const QString& path, qint64 limit) {
     const auto read = persistence::readRegularFile(path, limit);
@@ -89,18 +54,6 @@ std::optional<QString> readSmallText(const QString& path, qint64 limit) {
         return std::nullopt;
     }
     return text;
-}
-
-bool unprintable(char32_t c) {
-    switch (QChar::category(c)) {
-        case QChar::Other_Control:
-        case QChar::Other_Surrogate:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // The number of a folder named "pupil-N", or 0.
@@ -225,68 +178,6 @@ void tellApart(std::vector<Pupil>& pupils) {
 }
 
 }  // namespace
-
-QString keptName(const QString& typed) {
-    // They are all in the basic plane: taken out unit by unit, a broken surrogate stays for
-    // nameProblem to refuse.
-    QString kept = typed;
-    kept.removeIf([](QChar c) { return directionControl(c.unicode()); });
-    return kept.trimmed();
-}
-
-QString unknownPupilMessage(const QString& typed, const std::vector<Pupil>& pupils) {
-    QString message = QStringLiteral("There is no pupil \"%1\". The pupils are:").arg(typed);
-    for (const Pupil& pupil : pupils) {
-        message += QLatin1Char('\n') + pupil.name;
-    }
-    return message;
-}
-
-bool sameName(const QString& a, const QString& b) {
-    return lookOf(a) == lookOf(b);
-}
-
-std::optional<Pupil> findPupil(const std::vector<Pupil>& pupils, const QString& typed) {
-    const QString name = keptName(typed);
-    for (const Pupil& pupil : pupils) {
-        if (sameName(pupil.name, name)) {
-            return pupil;
-        }
-    }
-    return std::nullopt;
-}
-
-NameProblem nameProblem(const QString& name, const std::vector<Pupil>& pupils,
-                        const std::optional<QString>& renamedFolder) {
-    if (name.isEmpty()) {
-        return NameProblem::Empty;
-    }
-    if (!name.isValidUtf16()) {
-        return NameProblem::Unprintable;
-    }
-    const QList<uint> characters = name.toUcs4();
-    if (characters.size() > kLongestName) {
-        return NameProblem::TooLong;
-    }
-    if (std::any_of(characters.begin(), characters.end(), [](uint c) {
-            return unprintable(static_cast<char32_t>(c)) || directionControl(c);
-        })) {
-        return NameProblem::Unprintable;
-    }
-    if (std::all_of(characters.begin(), characters.end(),
-                    [](uint c) { return invisible(static_cast<char32_t>(c)); })) {
-        return NameProblem::Empty;
-    }
-    for (const Pupil& pupil : pupils) {
-        if (renamedFolder && pupil.folder == *renamedFolder) {
-            continue;
-        }
-        if (sameName(pupil.name, name)) {
-            return NameProblem::Taken;
-        }
-    }
-    return NameProblem::None;
-}
 
 QString accountName() {
     if (const passwd* account = ::getpwuid(::getuid())) {

@@ -7,43 +7,9 @@
 #include <QString>
 
 #include "persistence/ProgressFiles.h"
+#include "pupils/Names.h"
 
 namespace pupils {
-
-// The longest name, in characters (code points), after trimming.
-inline constexpr int kLongestName = 40;
-
-// One pupil of a data folder. The first pupil's files are the ones at the top of the data
-// folder; every further pupil has a folder of their own under pupils/.
-struct Pupil {
-    QString folder;  // the folder's name under pupils/; empty for the first pupil
-    // The name shown: the kept one, or the folder's name when that is damaged; a name an earlier
-    // pupil shows already is followed by the folder's name in brackets.
-    QString name;
-    bool operator==(const Pupil&) const = default;
-};
-
-enum class NameProblem { None, Empty, TooLong, Unprintable, Taken };
-
-// What a typed name is kept as: without spaces at either end, and without the characters that
-// change the direction of writing, which would show the name's letters in another order.
-QString keptName(const QString& typed);
-
-// Whether two names look the same: in Unicode normal form C, ignoring case and the characters
-// that are never seen (zero-width joiners and spaces and other format characters).
-bool sameName(const QString& a, const QString& b);
-
-// Why a kept name cannot be a pupil's name among these pupils (by sameName). A pupil being
-// renamed (by folder) does not count as taking the name. A name with no visible character is
-// empty.
-NameProblem nameProblem(const QString& name, const std::vector<Pupil>& pupils,
-                        const std::optional<QString>& renamedFolder = std::nullopt);
-
-// The pupil a typed name stands for (by sameName, after keptName).
-std::optional<Pupil> findPupil(const std::vector<Pupil>& pupils, const QString& typed);
-
-// For the command line: "There is no pupil NAME", followed by the names there are, one a line.
-QString unknownPupilMessage(const QString& typed, const std::vector<Pupil>& pupils);
 
 // The account's full name, or its login name when it has none.
 QString accountName();
