@@ -48,7 +48,10 @@ if command -v strace >/dev/null; then
         for n in $(seq 1 8); do
             status=0
             # In a subshell of its own, which tells of the kill where nobody reads it.
-            (timeout 20 strace -f -o "$work/strace.log" -e trace="$call" \
+            # LeakSanitizer cannot run under ptrace: a sanitized build leaves leaks to the
+            # other tests here.
+            (ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+                timeout 20 strace -f -o "$work/strace.log" -e trace="$call" \
                 -e inject="$call:signal=KILL:when=$n" "$program" --add-pupil "Pupil $call $n" \
                 >"$work/add.out" 2>&1; exit $?) 2>/dev/null || status=$?
             if grep -q "invalid system call" "$work/add.out"; then
