@@ -98,6 +98,14 @@ struct Found {
     QString problem;
 };
 
+// The trash at `trash` once its own folder was made (`problem` empty), with its files/ and info/.
+Found setUp(const QString& trash, QString problem) {
+    if (problem.isEmpty()) {
+        problem = madeTrash(trash);
+    }
+    return problem.isEmpty() ? Found{trash, {}} : Found{{}, problem};
+}
+
 // The trash for items on a device other than the data home's: the administrator's shared
 // $top/.Trash/$uid when $top/.Trash is a real folder with the sticky bit, else $top/.Trash-$uid.
 Found topTrash(const QString& top) {
@@ -107,19 +115,12 @@ Found topTrash(const QString& top) {
     if (const auto status = statusOf(shared, false);
         status && S_ISDIR(status->st_mode) && (status->st_mode & S_ISVTX) != 0) {
         const QString trash = shared + QLatin1Char('/') + uid;
-        if (madeOwnFolder(trash).isEmpty() && madeTrash(trash).isEmpty()) {
-            return Found{trash, {}};
+        if (Found found = setUp(trash, madeOwnFolder(trash)); found.problem.isEmpty()) {
+            return found;
         }
     }
     const QString trash = base + QStringLiteral("/.Trash-") + uid;
-    QString problem = madeOwnFolder(trash);
-    if (problem.isEmpty()) {
-        problem = madeTrash(trash);
-    }
-    if (!problem.isEmpty()) {
-        return Found{{}, problem};
-    }
-    return Found{trash, {}};
+    return setUp(trash, madeOwnFolder(trash));
 }
 
 // The trash that takes the item in `parent`, or why there is none.
@@ -137,14 +138,7 @@ Found trashFor(const QString& parent, const QString& dataHome) {
     const auto homeTrashStatus = statusOf(home);
     const dev_t homeDevice = homeTrashStatus ? homeTrashStatus->st_dev : homeStatus->st_dev;
     if (homeDevice == itemStatus->st_dev) {
-        QString problem = madeFolder(home);
-        if (problem.isEmpty()) {
-            problem = madeTrash(home);
-        }
-        if (!problem.isEmpty()) {
-            return Found{{}, problem};
-        }
-        return Found{home, {}};
+        return setUp(home, madeFolder(home));
     }
     const QString top = topOfDevice(parent, itemStatus->st_dev);
     if (top.isEmpty()) {

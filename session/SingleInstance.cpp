@@ -2,7 +2,6 @@
 
 #include <QDir>
 
-#include "persistence/ProgressFiles.h"
 #include "pupils/Roster.h"
 #include "session/SessionTexts.h"
 
@@ -15,7 +14,7 @@ SingleInstance::SingleInstance(const QString& dataFolder) : dataFolder_(dataFold
     state_ = lock_->tryLock();
     holder_ = lock_->holder();
     if (state_ == SessionLock::State::Held) {
-        persistence::removeUnfinishedWrites(dataFolder_);
+        // Every pupil's, the first pupil's at the top of the folder among them.
         pupils::Roster(dataFolder_, QString()).removeUnfinishedWrites();
         return;
     }

@@ -472,6 +472,16 @@ TEST_P(SwitchFault, AFailureAtAnyStepLeavesTheFormOnTheCurrentPupil) {
     EXPECT_EQ(answersCounted(f, 2, 7), 0);
 }
 
+// A step's words as a test's name: GoogleTest takes letters, digits and underscores only.
+template <typename Step>
+std::string stepName(const ::testing::TestParamInfo<Step>& info) {
+    QString name = QString::fromUtf8(info.param.name);
+    name.remove(QLatin1Char('\''));
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    name.replace(QLatin1Char('.'), QLatin1Char('_'));
+    return name.toStdString();
+}
+
 const SwitchStep kSwitchSteps[] = {
     {"Boris's error file", "pupils/pupil-2/save2.dat", true},
     {"Boris's Save.dat", "pupils/pupil-2/Save.dat", true},
@@ -481,13 +491,7 @@ const SwitchStep kSwitchSteps[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, SwitchFault, ::testing::ValuesIn(kSwitchSteps),
-                         [](const ::testing::TestParamInfo<SwitchStep>& info) {
-                             QString name = QString::fromUtf8(info.param.name);
-                             name.remove(QLatin1Char('\''));
-                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
-                             name.replace(QLatin1Char('.'), QLatin1Char('_'));
-                             return name.toStdString();
-                         });
+                         stepName<SwitchStep>);
 
 // A removal is all or nothing as well. Whatever step fails (reading the first pupil's files, who
 // takes over; keeping the choice; the trash itself), the pupil's folder stays where it is, the
@@ -588,13 +592,7 @@ const RemovalStep kRemovalSteps[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, RemovalFault, ::testing::ValuesIn(kRemovalSteps),
-                         [](const ::testing::TestParamInfo<RemovalStep>& info) {
-                             QString name = QString::fromUtf8(info.param.name);
-                             name.remove(QLatin1Char('\''));
-                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
-                             name.replace(QLatin1Char('.'), QLatin1Char('_'));
-                             return name.toStdString();
-                         });
+                         stepName<RemovalStep>);
 
 // Every file that pupils' use writes is written atomically, and what a killed write of any of
 // them left is removed at the next start: in the data folder, in pupils/ and in a pupil's folder.
